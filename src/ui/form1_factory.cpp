@@ -15,6 +15,11 @@ std::unique_ptr<QWidget> createForm1() {
                                                   std::make_unique<sound::MultimediaControl>()});
   // The window's icon, shared, also for the prompt and the message box.
   QGuiApplication::setWindowIcon(form->windowIcon());
+  // What a desktop matches the window to its launcher by, before the window exists: the Wayland
+  // app id is the launcher's name, the X11 window class (the application's name) the launcher's
+  // StartupWMClass. Both would otherwise be the executable's name, which names no launcher.
+  QGuiApplication::setDesktopFileName(QStringLiteral(COLLATZ_APP_ID));
+  QCoreApplication::setApplicationName(QStringLiteral(COLLATZ_APP_ID));
   return form;
 }
 
