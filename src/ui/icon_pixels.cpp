@@ -1,14 +1,15 @@
-#include "ui/icon.h"
+#include "ui/icon_pixels.h"
 
-#include <QPainter>
-#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace ui {
 
 namespace {
-constexpr int kSide = 32;
 constexpr int kBand = 7;  // height of each red band
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0x000000;
 
 // "3x+1" in bold 6 x 8 pixel glyphs. Drawn from this table rather than from a font, so that
 // showing the window does not have to load and rasterise a typeface just for its icon.
@@ -24,30 +25,29 @@ constexpr std::array<Glyph, 4> kText = {{
 }};
 }  // namespace
 
-QImage iconImage() {
-  QImage image(kSide, kSide, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.fillRect(0, 0, kSide, kBand, Qt::red);
-  painter.fillRect(0, kSide - kBand, kSide, kBand, Qt::red);
-  painter.end();
+std::array<std::uint32_t, kIconSide * kIconSide> iconPixels() {
+  std::array<std::uint32_t, kIconSide * kIconSide> pixels{};
+  for (int row = 0; row < kIconSide; ++row) {
+    const bool band = row < kBand || row >= kIconSide - kBand;
+    for (int column = 0; column < kIconSide; ++column) {
+      pixels[std::size_t(row * kIconSide + column)] = band ? kRed : kWhite;
+    }
+  }
 
   constexpr int textWidth = int(kText.size()) * (kGlyphWidth + kGlyphGap) - kGlyphGap;
-  constexpr int left = (kSide - textWidth) / 2;
-  constexpr int top = kBand + (kSide - 2 * kBand - kGlyphHeight) / 2;
+  constexpr int left = (kIconSide - textWidth) / 2;
+  constexpr int top = kBand + (kIconSide - 2 * kBand - kGlyphHeight) / 2;
   for (std::size_t glyph = 0; glyph < kText.size(); ++glyph) {
     const int glyphLeft = left + int(glyph) * (kGlyphWidth + kGlyphGap);
     for (int row = 0; row < kGlyphHeight; ++row) {
       for (int column = 0; column < kGlyphWidth; ++column) {
-        if (kText[glyph][row][column] == '#') {
-          image.setPixel(glyphLeft + column, top + row, qRgb(0, 0, 0));
+        if (kText[glyph][std::size_t(row)][std::size_t(column)] == '#') {
+          pixels[std::size_t((top + row) * kIconSide + glyphLeft + column)] = kBlack;
         }
       }
     }
   }
-  return image;
+  return pixels;
 }
-
-QIcon programIcon() { return QIcon(QPixmap::fromImage(iconImage())); }
 
 }  // namespace ui
