@@ -19,12 +19,13 @@ fail() {
   exit 1
 }
 
-# The loader and the server of the one Wine installed: the `wine` wrapper where there is one,
-# else the 64-bit loader itself.
+# The loader and the server of the one Wine installed: Debian's `wine` wrapper where there is one
+# (an alternative pointing at wine-stable), else the 64-bit loader itself. The server lies in
+# /usr/lib/wine as wineserver64 (Debian 12) or wineserver (Debian 13).
 find_wine() {
   local candidate
   wine=""
-  for candidate in wine wine64 /usr/lib/wine/wine64; do
+  for candidate in wine wine-stable wine64 /usr/lib/wine/wine64; do
     if command -v "$candidate" >/dev/null; then
       wine=$(command -v "$candidate")
       break
@@ -32,7 +33,7 @@ find_wine() {
   done
   [ -n "$wine" ] || fail "no Wine: install wine and wine64 (scripts/setup.sh test)"
   wineserver=""
-  for candidate in wineserver /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
+  for candidate in wineserver wineserver-stable /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
     if command -v "$candidate" >/dev/null; then
       wineserver=$(command -v "$candidate")
       break
@@ -105,6 +106,8 @@ start_wine() {
     echo "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=;mshtml="
     echo "WINE=$wine"
     echo "WINESERVER=$wineserver"
+    # The loader itself, run with no wrapper, needs telling what to start new processes with.
+    [[ $wine != /usr/lib/wine/* ]] || echo "WINELOADER=$wine"
   } >>"$dir/env"
   load_env "$dir/env"
   "$wineserver" -f -p </dev/null >"$dir/wineserver.log" 2>&1 &
