@@ -231,9 +231,13 @@ case "${1:-}" in
     ;;
   '' | -*) fail "usage: $0 PROGRAM.exe [ARGUMENT...] | --start FILE | --stop FILE" ;;
   *)
+    # The session named, if it still runs: one whose owner was killed has ended, and its file
+    # would point Wine at a prefix that is gone, which Wine would make again and leave behind.
     if [ -n "${COLLATZ_WINE_SESSION:-}" ] && [ -f "$COLLATZ_WINE_SESSION" ]; then
       load_env "$COLLATZ_WINE_SESSION"
-      exec "${WINE:?}" "$@"
+      if running "${COLLATZ_WINE_KEEPER:?}" && [ -d "${WINEPREFIX:?}" ]; then
+        exec "${WINE:?}" "$@"
+      fi
     fi
     # A session for this run alone.
     start_session "" $$
