@@ -11,6 +11,11 @@
 # collatz_skip_test(NAME name WHY text)
 #   A test this machine cannot run: ctest reports <folder>.<name> as skipped, and says why.
 #
+# In the Windows build (cmake/WindowsTests.cmake) a test whose command is a target runs under Wine,
+# in the one Wine session of the fixture `wine`, and every test carries the label `windows` too.
+# A GoogleTest target is one test there, <folder>.<target> (or <folder>.<part> with PREFIX): its
+# cases cannot be listed at build time without running Wine.
+#
 # Besides its folder, a test that starts a server of its own carries what it starts: `display`
 # (Xvfb, weston) or `audio` (PulseAudio, PipeWire). A package build configures with
 # COLLATZ_TESTS_WITH_SERVERS off, which registers each of those as skipped, so that whatever runs
@@ -26,8 +31,12 @@ function(collatz_starts_server out)
   endif()
   set(${out} ${starts} PARENT_SCOPE)
 endfunction()
+# The folder below tests/, its parts joined by dots: a folder inside another (tests/ui/win32)
+# names its tests as part of the outer one's (ui.win32.…), and -L ui picks them too.
 function(collatz_test_folder out)
-  cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/tests
+             OUTPUT_VARIABLE folder)
+  string(REPLACE "/" "." folder "${folder}")
   set(${out} ${folder} PARENT_SCOPE)
 endfunction()
 
@@ -41,6 +50,14 @@ function(collatz_add_test)
   collatz_test_folder(folder)
   set(name ${folder}.${arg_NAME})
   add_test(NAME ${name} COMMAND ${arg_COMMAND})
+  list(GET arg_COMMAND 0 program)
+  if(WIN32)
+    list(APPEND arg_LABELS windows)
+    if(TARGET ${program})
+      list(APPEND arg_ENVIRONMENT COLLATZ_WINE_SESSION=${COLLATZ_WINE_SESSION})
+      set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    endif()
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${folder};${arg_LABELS}" ${arg_PROPERTIES})
   if(arg_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
@@ -64,6 +81,20 @@ function(collatz_add_gtest)
       set(skipped ${arg_PREFIX})
     endif()
     collatz_skip_test(NAME ${skipped} WHY "${collatz_no_servers}")
+    return()
+  endif()
+  if(WIN32)
+    set(name ${arg_TARGET})
+    if(arg_PREFIX)
+      set(name ${arg_PREFIX})
+    endif()
+    set(options "")
+    foreach(option ENVIRONMENT TIMEOUT)
+      if(arg_${option})
+        list(APPEND options ${option} ${arg_${option}})
+      endif()
+    endforeach()
+    collatz_add_test(NAME ${name} COMMAND ${arg_TARGET} LABELS ${arg_LABELS} ${options})
     return()
   endif()
   # gtest_discover_tests hands its PROPERTIES to set_tests_properties as one flat list, which
