@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ui/form1_layout.h"
+#include "ui/qt/layout_pixels.h"
 
 namespace {
 

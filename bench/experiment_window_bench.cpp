@@ -15,7 +15,7 @@
 #include "platform/label_widget.h"
 #include "platform/qt_text.h"
 #include "platform/text_box_widget.h"
-#include "ui/form1_layout.h"
+#include "ui/qt/layout_pixels.h"
 
 namespace {
 

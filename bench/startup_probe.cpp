@@ -7,7 +7,7 @@
 
 #include "platform/picture_area.h"
 #include "platform/start_up.h"
-#include "ui/form1_factory.h"
+#include "ui/qt/form1_factory.h"
 
 namespace {
 

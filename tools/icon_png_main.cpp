@@ -5,7 +5,7 @@
 #include <QImageWriter>
 #include <cstdio>
 
-#include "ui/icon.h"
+#include "ui/qt/icon.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {

@@ -1,11 +1,8 @@
-// The window's event handlers. Each runs through the default error report (Form1::runHandler)
-// and catches nothing itself.
+// The window's event handlers. Each runs through the default error report (Form1's guard) and
+// catches nothing itself.
 #include "experiment/trajectory.h"
 #include "platform/controls.h"
 #include "platform/exit_status.h"
-#include "platform/label_widget.h"
-#include "platform/picture_area.h"
-#include "platform/text_box_widget.h"
 #include "sound/cue_player.h"
 #include "ui/explanation.h"
 #include "ui/form1.h"
@@ -14,10 +11,12 @@
 namespace ui {
 
 void Form1::Form_Activate() {
-  for (const std::string& line : explanationLines()) platform::printLine(*picture1_, line);
+  for (const std::string& line : explanationLines()) platform::printLine(controls_.picture1, line);
 }
 
-void Form1::Command1_Click() { experiment::runExperiment(state_, *text1_, *label1_, dialogs()); }
+void Form1::Command1_Click() {
+  experiment::runExperiment(state_, controls_.text1, controls_.label1, dialogs());
+}
 
 void Form1::Command2_Click() {
   sound::playCue(mmControl1(), sound::kExitCue);
@@ -29,8 +28,8 @@ void Form1::Command2_Click() {
 
 void Form1::Command3_Click() {
   sound::playCue(mmControl1(), sound::kInitCue);
-  platform::setText(*text1_, "");
-  platform::setCaption(*label1_, "");
+  platform::setText(controls_.text1, "");
+  platform::setCaption(controls_.label1, "");
   state_.sequenceText.clear();
 }
 

@@ -1,19 +1,27 @@
 #pragma once
 
-#include <QRect>
-#include <QSize>
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
 // The window Form1 as data: every control with its kind, place and size in twips, its tab index
-// and the caption it starts with. Twips are 1/1440 inch; at 96 dots per inch that is 15 twips to a
-// device-independent pixel, so the window scales with the screen like any Qt window.
+// and the caption it starts with. Twips are 1/1440 inch, so a front end scales the layout by the
+// window's dots per inch; at 96, every value below is a whole number of pixels.
 namespace ui {
 
-inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kTwipsPerInch = 1440;
 
-constexpr int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+// Pixels at `dpi` dots per inch, rounded to the nearest (halves away from zero), as Win32's
+// MulDiv(twips, dpi, 1440) rounds.
+constexpr int twipsToPixels(int twips, int dpi) {
+  const std::int64_t product = std::int64_t{twips} * dpi;
+  const std::int64_t half = kTwipsPerInch / 2;
+  return int(product >= 0 ? (product + half) / kTwipsPerInch
+                          : -((-product + half) / kTwipsPerInch));
+}
 
 enum class ControlKind {
   kPushButton,
@@ -23,6 +31,13 @@ enum class ControlKind {
   kLine,        // drawn on the window's own surface, from (left, top) to (left + width, top)
   kMultimedia,  // not shown: it only plays the cues
 };
+
+// Labels and lines are drawn on the window's own surface, and the multimedia control is not
+// shown, so none of them can take the focus.
+constexpr bool takesFocus(ControlKind kind) {
+  return kind == ControlKind::kPushButton || kind == ControlKind::kTextBox ||
+         kind == ControlKind::kPictureArea;
+}
 
 inline constexpr int kNoTabIndex = -1;
 
@@ -54,6 +69,13 @@ inline constexpr std::array<ControlLayout, 8> kForm1Controls = {{
     {"Label1", ControlKind::kLabel, 120, 6720, 2895, 255, 1, ""},
 }};
 
+// At 96 dots per inch (15 twips to a pixel) the window is laid out in whole pixels.
+static_assert(kClientWidthTwips % 15 == 0 && kClientHeightTwips % 15 == 0 &&
+              std::ranges::all_of(kForm1Controls, [](const ControlLayout& control) {
+                return control.left % 15 == 0 && control.top % 15 == 0 && control.width % 15 == 0 &&
+                       control.height % 15 == 0;
+              }));
+
 // The entry of the named control; every name used by the window is in the table.
 constexpr const ControlLayout& controlLayout(std::string_view name) {
   for (const ControlLayout& control : kForm1Controls) {
@@ -62,13 +84,37 @@ constexpr const ControlLayout& controlLayout(std::string_view name) {
   throw std::out_of_range("Form1 has no such control");
 }
 
-constexpr QSize clientSizePixels() {
-  return {twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips)};
+inline constexpr std::size_t kFocusableControls =
+    std::size_t(std::ranges::count_if(kForm1Controls, [](const ControlLayout& control) {
+      return takesFocus(control.kind) && control.tabIndex != kNoTabIndex;
+    }));
+
+// The names of the controls that take the focus, in the order Tab moves it: ascending tab index.
+// The first has the focus when the window opens.
+constexpr std::array<std::string_view, kFocusableControls> focusOrder() {
+  std::array<const ControlLayout*, kFocusableControls> focusable{};
+  std::size_t count = 0;
+  for (const ControlLayout& control : kForm1Controls) {
+    if (takesFocus(control.kind) && control.tabIndex != kNoTabIndex) focusable[count++] = &control;
+  }
+  std::ranges::sort(focusable, {}, &ControlLayout::tabIndex);
+  std::array<std::string_view, kFocusableControls> names{};
+  std::ranges::transform(focusable, names.begin(), &ControlLayout::name);
+  return names;
 }
 
-constexpr QRect geometryPixels(const ControlLayout& control) {
-  return {twipsToPixels(control.left), twipsToPixels(control.top), twipsToPixels(control.width),
-          twipsToPixels(control.height)};
+// A place and size in pixels at `dpi`, each rounded on its own.
+struct PixelRect {
+  int left, top, width, height;
+};
+
+constexpr PixelRect clientPixels(int dpi) {
+  return {0, 0, twipsToPixels(kClientWidthTwips, dpi), twipsToPixels(kClientHeightTwips, dpi)};
+}
+
+constexpr PixelRect controlPixels(const ControlLayout& control, int dpi) {
+  return {twipsToPixels(control.left, dpi), twipsToPixels(control.top, dpi),
+          twipsToPixels(control.width, dpi), twipsToPixels(control.height, dpi)};
 }
 
 }  // namespace ui

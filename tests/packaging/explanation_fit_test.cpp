@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "platform/picture_area.h"
-#include "ui/fonts.h"
-#include "ui/form1_factory.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/form1_factory.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // The default error report with the real message box, and the program end through the event
-// loop: an error leaving a handler is shown, the program ends with the error status, and no
-// handler runs afterwards.
+// loop: an error leaving a handler is shown, and the event loop ends with the error status. What
+// the report says, and that no handler runs afterwards, is ui/form1_test's.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <stdexcept>
 
 #include "modal_guard.h"
 #include "platform/handler_guard.h"
@@ -36,50 +35,30 @@ class ErrorReportTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void errorIsReportedAndEndsTheProgram_data();
-  void errorIsReportedAndEndsTheProgram();
+  void errorIsReportedAndEndsTheEventLoop();
   void programEndLeavesEveryLoopAndHidesTheWindows();
   void programEndBeforeTheLoopRunsEndsItAtOnce();
 };
 
-void ErrorReportTest::errorIsReportedAndEndsTheProgram_data() {
-  QTest::addColumn<int>("kind");  // 0: run-time error, 1: other exception, 2: anything else
-  QTest::addColumn<QString>("message");
-  QTest::newRow("property set failed")
-      << 0 << QStringLiteral("Run-time error '380':\n\nInvalid property value");
-  QTest::newRow("standard exception") << 1 << QStringLiteral("Run-time error:\n\nout of range");
-  QTest::newRow("unknown throw") << 2 << QStringLiteral("Run-time error:\n\nUnknown error");
-}
-
-void ErrorReportTest::errorIsReportedAndEndsTheProgram() {
-  QFETCH(int, kind);
-  QFETCH(QString, message);
+void ErrorReportTest::errorIsReportedAndEndsTheEventLoop() {
   platform::QtDialogs dialogs;
   platform::QtProgramEnd programEnd;
   platform::HandlerGuard guard(dialogs, programEnd);
   ModalGuard modals;
   modals.acknowledgeMessage();
 
-  int handlersRun = 0;
   const int status = runInEventLoop([&] {
-    guard.run([&] {
-      ++handlersRun;
-      if (kind == 0)
-        throw platform::RuntimeError(platform::kErrorPropertySetFailed, "Invalid property value");
-      if (kind == 1) throw std::out_of_range("out of range");
-      throw 42;
+    guard.run([] {
+      throw platform::RuntimeError(platform::kErrorPropertySetFailed, "Invalid property value");
     });
-    // Queued events of the window still arriving: they run no handler any more.
-    guard.run([&] { ++handlersRun; });
   });
 
   QCOMPARE(status, platform::kErrorExitStatus);
-  QVERIFY(programEnd.ended());
   QCOMPARE(programEnd.exitStatus(), platform::kErrorExitStatus);
-  QCOMPARE(handlersRun, 1);
   QCOMPARE(modals.seen().size(), std::size_t{1});
   QCOMPARE(modals.seen().front().title, QStringLiteral("collatz"));
-  QCOMPARE(modals.seen().front().message, message);
+  QCOMPARE(modals.seen().front().message,
+           QStringLiteral("Run-time error '380':\n\nInvalid property value"));
   QVERIFY(modals.problems().isEmpty());
 }
 

@@ -22,7 +22,7 @@
 #include "support/cue_files.h"
 #include "support/event_pump.h"
 #include "tools/chime_synth.h"
-#include "ui/form1.h"
+#include "ui/qt/form1_window.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ class Form1Sound : public testing::Test {
     auto control = std::make_unique<sound::MultimediaControl>(
         std::vector<std::filesystem::path>{COLLATZ_AUDIO_MODULE});
     control_ = control.get();
-    form_ = std::make_unique<ui::Form1>(
+    form_ = std::make_unique<ui::Form1Window>(
         ui::FormRuntime{std::move(dialogs), std::move(end), std::move(control)});
     form_->show();
     sound_test::runEventLoopFor(100ms);
@@ -103,7 +103,7 @@ class Form1Sound : public testing::Test {
   // Clicks "Init" now and says how long the handler held the window.
   Clock::duration pressInit() {
     const auto pressed = Clock::now();
-    clickAt(form_->command3(), pressed);
+    clickAt(form_->button("Command3"), pressed);
     return Clock::now() - pressed;
   }
 
@@ -118,7 +118,7 @@ class Form1Sound : public testing::Test {
   sound::MultimediaControl* control_ = nullptr;
   ReadingUser* user_ = nullptr;
   EndRecorder* end_ = nullptr;
-  std::unique_ptr<ui::Form1> form_;
+  std::unique_ptr<ui::Form1Window> form_;
   std::vector<Clock::time_point> presses_;
 };
 
@@ -128,16 +128,16 @@ TEST_F(Form1Sound, InitChimesOnEveryClickAndExitChimesWhileItsMessageIsOpen) {
   const std::vector<std::chrono::milliseconds> gaps = {250ms, 600ms, 1500ms, 400ms};
   Clock::time_point next = Clock::now() + 200ms;
   for (auto gap : gaps) {
-    clickAt(form_->command3(), next);
+    clickAt(form_->button("Command3"), next);
     next += gap;
   }
-  clickAt(form_->command2(), next);
+  clickAt(form_->button("Command2"), next);
   EXPECT_EQ(end_->status, 0);
   ASSERT_EQ(user_->messages.size(), 1u);
   EXPECT_EQ(user_->messages.front(), " Problem of (3x+1)|This software will exit.|0");
   const auto ended = Clock::now();
   // Once ended, the window runs no more handlers: a late click plays nothing.
-  QTest::mouseClick(&form_->command3(), Qt::LeftButton);
+  QTest::mouseClick(&form_->button("Command3"), Qt::LeftButton);
   const Clock::time_point messageShown = user_->shown;
   const auto readingTime = user_->readingTime;
   form_.reset();  // the user and the recorder go with the window
@@ -180,9 +180,9 @@ TEST_P(Form1BrokenCues, InitStillEmptiesAndExitStillEndsSilently) {
   sound_test::placeCueFile(folder_.path(), sound::kExitCue, row.file);
   user_->readingTime = 300ms;
   const auto start = Clock::now();
-  clickAt(form_->command3(), start);
+  clickAt(form_->button("Command3"), start);
   EXPECT_EQ(control().error(), row.error) << control().errorText();
-  clickAt(form_->command2(), start + 300ms);
+  clickAt(form_->button("Command2"), start + 300ms);
   EXPECT_EQ(control().error(), row.error) << control().errorText();
   EXPECT_EQ(end_->status, 0);
   EXPECT_EQ(user_->messages.size(), 1u);

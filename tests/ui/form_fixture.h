@@ -7,7 +7,7 @@
 
 #include "platform/program_end.h"
 #include "sound/multimedia_control.h"
-#include "ui/form1.h"
+#include "ui/qt/form1_window.h"
 
 // A program end that records the exit status instead of leaving the event loop.
 class RecordingProgramEnd : public platform::ProgramEnd {
@@ -25,7 +25,7 @@ struct ShownForm {
     auto end = std::make_unique<RecordingProgramEnd>();
     programEnd = end.get();
     if (!mmControl1) mmControl1 = std::make_unique<sound::MultimediaControl>();
-    form = std::make_unique<ui::Form1>(
+    form = std::make_unique<ui::Form1Window>(
         ui::FormRuntime{std::move(dialogs), std::move(end), std::move(mmControl1)});
     form->show();
     form->activateWindow();
@@ -33,7 +33,7 @@ struct ShownForm {
     QCoreApplication::processEvents();  // the activation handler is queued from the first show
   }
 
-  std::unique_ptr<ui::Form1> form;
+  std::unique_ptr<ui::Form1Window> form;
   RecordingProgramEnd* programEnd = nullptr;
   bool shown = false;
 };

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/display_check.h"
-#include "platform/handler_guard.h"
+#include "platform/exit_status.h"
 
 namespace platform {
 
