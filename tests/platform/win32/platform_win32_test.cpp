@@ -99,7 +99,8 @@ TEST(EditTextBox, ManySetsInARowCostOneUpdateThatShowsTheLast) {
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, countSetText, nullptr, GetCurrentThreadId());
     std::string text;
     for (int step = 0; step < 1000; ++step) {
-      text += " " + std::to_string(step);
+      text += ' ';
+      text += std::to_string(step);
       ASSERT_TRUE(box.setText(text).ok());
     }
     EXPECT_TRUE(box.updatePending());
