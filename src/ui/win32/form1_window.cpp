@@ -18,6 +18,7 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 // Control identifiers above the dialog manager's own (IDOK, IDCANCEL, ...).
 constexpr int kFirstControlId = 100;
+constexpr int kTwipsPerPixelAt96Dpi = 15;
 
 // 0x00620001 in the 0x00BBGGRR form: red 1, green 0, blue 98.
 constexpr COLORREF kPictureForeColor = 0x00620001;
@@ -206,7 +207,11 @@ void Form1Window::makeFonts() {
   RECT inside;
   GetClientRect(picture1_->handle(), &inside);
   GdiFont pictureFont = makeGothicFont(dpi_);
-  picture1_->setFont(pictureFont.get(), narrowingToFit(pictureFont.get(), lines, inside.right));
+  // Advances are rounded to whole pixels and a glyph may reach past its own: a pixel of margin
+  // keeps the last letter of the widest line off the border.
+  const int margin = twipsToPixels(kTwipsPerPixelAt96Dpi, dpi_);
+  picture1_->setFont(pictureFont.get(),
+                     narrowingToFit(pictureFont.get(), lines, inside.right - margin));
 
   messageFont_ = std::move(messageFont);
   labelFont_ = std::move(labelFont);

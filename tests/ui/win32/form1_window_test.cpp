@@ -58,6 +58,41 @@ class Form1WindowTest : public testing::Test {
   std::unique_ptr<ui::Form1Window> window;
 };
 
+// The face and the character set of the font a control draws with.
+std::pair<std::wstring, int> fontOf(HWND control) {
+  HDC context = GetDC(control);
+  const HGDIOBJ old =
+      SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(context, LF_FACESIZE, face);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(context, &metrics);
+  SelectObject(context, old);
+  ReleaseDC(control, context);
+  return {face, metrics.tmCharSet};
+}
+
+// How many columns at the right of the window's client area nothing is drawn in: none where
+// what is printed is cut off there.
+int blankColumnsAtTheRight(HWND window) {
+  UpdateWindow(window);
+  RECT client;
+  GetClientRect(window, &client);
+  HDC context = GetDC(window);
+  const COLORREF background = GetPixel(context, client.right - 1, client.bottom - 1);
+  int blank = 0;
+  for (int x = client.right - 1; x >= 0; --x, ++blank) {
+    for (int y = 0; y < client.bottom; ++y) {
+      if (GetPixel(context, x, y) != background) {
+        ReleaseDC(window, context);
+        return blank;
+      }
+    }
+  }
+  ReleaseDC(window, context);
+  return blank;
+}
+
 RECT placeInClient(HWND control) {
   RECT place;
   GetWindowRect(control, &place);
@@ -86,6 +121,9 @@ TEST_F(Form1WindowTest, LaysOutEveryControlFromTwipsAtTheWindowsDpi) {
       EXPECT_EQ(place.right - place.left, ui::twipsToPixels(layout.width, dpi));
       EXPECT_EQ(place.bottom - place.top, ui::twipsToPixels(layout.height, dpi));
     }
+    // The explanation is narrowed anew for the area and the font at this DPI, so that its widest
+    // line is not cut off.
+    EXPECT_GT(blankColumnsAtTheRight(window->picture1().handle()), 0);
   }
 }
 
@@ -102,6 +140,11 @@ TEST_F(Form1WindowTest, OpensWithItsTextsAndTheFocusOnExperimentAndTabsInTabInde
   std::vector<std::wstring> expected;
   for (const std::string& line : ui::explanationLines()) expected.push_back(toWide(line));
   EXPECT_EQ(window->picture1().printedLines(), expected);
+  // The label is in a Japanese face (the picture area's is made the same way); the buttons and
+  // the text box in the system's message font, not the bitmap "System" font.
+  EXPECT_EQ(fontOf(window->label1().handle()).second, SHIFTJIS_CHARSET);
+  EXPECT_NE(fontOf(window->control("Command1")).first, L"System");
+  EXPECT_NE(fontOf(window->text1().handle()).first, L"System");
 
   // Tab walks the focus order and comes back round; Shift+Tab is not needed to tell more.
   const auto order = ui::focusOrder();
