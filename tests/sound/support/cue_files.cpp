@@ -1,13 +1,15 @@
 #include "cue_files.h"
 
-#include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -183,8 +185,12 @@ void placeCueFile(const std::filesystem::path& folder, std::string_view name, Cu
       std::filesystem::create_directory(path);
       return;
     case CueFile::kFifo:
+#ifdef _WIN32
+      throw std::runtime_error("Windows has no FIFO in a folder");
+#else
       if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
       return;
+#endif
     case CueFile::kSilentWave:
       return writeBytes(path, waveBytes({1, 16, 1, chimes::kSampleRate}, {}));
     case CueFile::kChopped:
@@ -253,9 +259,13 @@ void placeCueFile(const std::filesystem::path& folder, std::string_view name, Cu
 }
 
 ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "collatz-cues.XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  // A name nobody has taken: creating the folder is what claims it.
+  std::random_device random;
+  for (int tries = 0;; ++tries) {
+    path_ = std::filesystem::temp_directory_path() / ("collatz-cues." + std::to_string(random()));
+    if (std::filesystem::create_directory(path_)) break;
+    if (tries == 100) throw std::runtime_error("no scratch folder could be made");
+  }
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);
 }
