@@ -1,8 +1,9 @@
 // The whole device of the Windows program, as its multimedia control makes it, playing a chime
 // file under Wine: to its end, cut off by its own destruction, and on a Wine with no audio driver.
 #include <windows.h>
-
+// mmsystem.h needs windows.h before it.
 #include <gtest/gtest.h>
+#include <mmsystem.h>
 
 #include <chrono>
 #include <cmath>
@@ -73,6 +74,9 @@ class WaveOutDevice : public testing::Test {
     previous_ = fs::current_path();
     fs::current_path(folder_);
     writeChime("pinpon.wav");
+    // Wine loads its audio driver at the first waveOut call, which on a busy machine can take
+    // longer than a chime may wait: loaded here, as in a program that has chimed before.
+    waveOutGetNumDevs();
     device_ = sound::waveOutDeviceMaker(loop_)().device;
     ASSERT_TRUE(device_);
   }
@@ -151,8 +155,8 @@ TEST_F(WaveOutDevice, TellsThereIsNoAudioDeviceWhereThereIsNone) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startup, &child));
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &child));
   WaitForSingleObject(child.hProcess, 60'000);
   CloseHandle(child.hThread);
   CloseHandle(child.hProcess);
