@@ -88,8 +88,8 @@ class WaveOutDevice : public testing::Test {
   }
 
   // "Open" and "Sound" as the cue player sets them.
-  Clock::time_point sound() {
-    device_->setFileName("pinpon.wav");
+  Clock::time_point sound(const std::string& name = "pinpon.wav") {
+    device_->setFileName(name);
     const Clock::time_point now = Clock::now();
     device_->carryOut(AudioDevice::Command::kOpen, now);
     device_->carryOut(AudioDevice::Command::kSound, now);
@@ -103,13 +103,18 @@ class WaveOutDevice : public testing::Test {
   fs::path previous_;
 };
 
+// Played whole under its UTF-8 name, which Windows opens in UTF-16.
 TEST_F(WaveOutDevice, PlaysAChimeToItsEnd) {
   if (std::getenv(kNoAudioChild)) GTEST_SKIP() << "no audio driver here";
-  const Clock::time_point set = sound();
-  ASSERT_TRUE(loop_.runUntil([&] { return !device_->isPlaying(); }, 10s)) << why();
-  EXPECT_EQ(device_->error(), DeviceError::kNone) << why();
-  EXPECT_GE(Clock::now() - set, kChimeLength) << "played, not dropped";
-  EXPECT_TRUE(device_->isOpen()) << "the file stays open for the next chime";
+  for (const char8_t* name : {u8"pinpon.wav", u8"ピンポン.wav"}) {
+    const std::string utf8(reinterpret_cast<const char*>(name));
+    writeChime(fs::path(name));
+    const Clock::time_point set = sound(utf8);
+    ASSERT_TRUE(loop_.runUntil([&] { return !device_->isPlaying(); }, 10s)) << why();
+    EXPECT_EQ(device_->error(), DeviceError::kNone) << utf8 << ": " << why();
+    EXPECT_GE(Clock::now() - set, kChimeLength) << utf8 << ": played, not dropped";
+    EXPECT_TRUE(device_->isOpen()) << "the file stays open for the next chime";
+  }
 }
 
 TEST_F(WaveOutDevice, StopsAtOnceWhenDestroyedWhilePlaying) {
