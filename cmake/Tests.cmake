@@ -31,8 +31,12 @@ function(collatz_starts_server out)
   endif()
   set(${out} ${starts} PARENT_SCOPE)
 endfunction()
+# The folder below tests/, its parts joined by dots: a folder inside another (tests/ui/win32)
+# names its tests as part of the outer one's (ui.win32.…), and -L ui picks them too.
 function(collatz_test_folder out)
-  cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/tests
+             OUTPUT_VARIABLE folder)
+  string(REPLACE "/" "." folder "${folder}")
   set(${out} ${folder} PARENT_SCOPE)
 endfunction()
 

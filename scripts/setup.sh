@@ -7,10 +7,11 @@
 #   display  a virtual display to show the window on
 #   package  build the Debian package (all of the Build-Depends) and check it: lintian,
 #            autopkgtest, diffoscope
-#   test     everything the tests need: run and display, the tests' Build-Depends, the test set,
-#            and an audio server kind to test the sound against: PipeWire where pipewire-pulse is
-#            installed, PulseAudio where that is, both where neither is (a machine with no audio
-#            server has no desktop sound to lose)
+#   windows  cross-build for Windows and run its tests under Wine (cmake --preset windows)
+#   test     everything the tests need: run, display and windows, the tests' Build-Depends, the
+#            test set, and an audio server kind to test the sound against: PipeWire where
+#            pipewire-pulse is installed, PulseAudio where that is, both where neither is (a
+#            machine with no audio server has no desktop sound to lose)
 #   reprotest  reprotest and the tools of its variations (scripts/package_check.sh reprotest)
 #   check    what scripts/fresh_debian_check.sh needs, piuparts among it
 # Safe to run again: a second run finds nothing missing and installs nothing.
@@ -18,7 +19,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 control=$here/../debian/control
 [ $# -gt 0 ] || {
-  echo "usage: $0 run|display|package|test|reprotest|check..." >&2
+  echo "usage: $0 run|display|package|test|windows|reprotest|check..." >&2
   exit 2
 }
 
@@ -29,7 +30,7 @@ build_deps=""  # the Build-Depends to install: none, nocheck (building only) or 
 run_deps=no    # whether the package's own dependencies too, to run the program built here
 for name in "$@"; do
   case "$name" in
-    display | check | reprotest) sets+=("$name") ;;
+    display | check | reprotest | windows) sets+=("$name") ;;
     run)
       [ "$build_deps" = all ] || build_deps=nocheck
       run_deps=yes
@@ -41,7 +42,7 @@ for name in "$@"; do
     test)
       build_deps=all
       run_deps=yes
-      sets+=(display test)
+      sets+=(display test windows)
       if installed pipewire-pulse; then
         sets+=(pipewire)
       elif installed pulseaudio; then
@@ -51,7 +52,7 @@ for name in "$@"; do
       fi
       ;;
     *)
-      echo "setup: no set '$name' (run, display, package, test, reprotest, check)" >&2
+      echo "setup: no set '$name' (run, display, package, test, windows, reprotest, check)" >&2
       exit 2
       ;;
   esac

@@ -19,12 +19,13 @@ fail() {
   exit 1
 }
 
-# The loader and the server of the one Wine installed: the `wine` wrapper where there is one,
-# else the 64-bit loader itself.
+# The loader and the server of the one Wine installed: Debian's `wine` wrapper where there is one
+# (an alternative pointing at wine-stable), else the 64-bit loader itself. The server lies in
+# /usr/lib/wine as wineserver64 (Debian 12) or wineserver (Debian 13).
 find_wine() {
   local candidate
   wine=""
-  for candidate in wine wine64 /usr/lib/wine/wine64; do
+  for candidate in wine wine-stable wine64 /usr/lib/wine/wine64; do
     if command -v "$candidate" >/dev/null; then
       wine=$(command -v "$candidate")
       break
@@ -32,7 +33,7 @@ find_wine() {
   done
   [ -n "$wine" ] || fail "no Wine: install wine and wine64 (scripts/setup.sh test)"
   wineserver=""
-  for candidate in wineserver /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
+  for candidate in wineserver wineserver-stable /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
     if command -v "$candidate" >/dev/null; then
       wineserver=$(command -v "$candidate")
       break
@@ -46,7 +47,7 @@ wait_for() {
   local _
   for _ in $(seq 200); do
     test "$1" "$2" && return 0
-    kill -0 "$4" 2>/dev/null || break
+    running "$4" || break
     sleep 0.1
   done
   fail "$3 did not start: $(cat "$dir"/*.log 2>/dev/null)"
@@ -105,6 +106,8 @@ start_wine() {
     echo "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=;mshtml="
     echo "WINE=$wine"
     echo "WINESERVER=$wineserver"
+    # The loader itself, run with no wrapper, needs telling what to start new processes with.
+    [[ $wine != /usr/lib/wine/* ]] || echo "WINELOADER=$wine"
   } >>"$dir/env"
   load_env "$dir/env"
   "$wineserver" -f -p </dev/null >"$dir/wineserver.log" 2>&1 &
@@ -113,9 +116,14 @@ start_wine() {
     fail "wineboot failed: $(cat "$dir/wineboot.log")"
   # Under an X server with no window manager, Wine waits about 2 s at the end of every dialog
   # for a window manager's answer unless its windows are unmanaged and take no focus by message.
-  printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' \
-    '"Managed"="N"' '"UseTakeFocus"="N"' >"$dir/x11.reg"
-  "$wine" regedit /S "$(winepath_of "$dir/x11.reg")" </dev/null >>"$dir/wineboot.log" 2>&1 ||
+  # A program that crashes ends at once, as a failed test, rather than in a debugger that would
+  # show its dialog on the X server until the test's time is up.
+  printf '%s\r\n' 'REGEDIT4' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' '"UseTakeFocus"="N"' '' \
+    '[-HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' '"ShowCrashDialog"=dword:00000000' \
+    >"$dir/settings.reg"
+  "$wine" regedit /S "$(winepath_of "$dir/settings.reg")" </dev/null >>"$dir/wineboot.log" 2>&1 ||
     fail "regedit failed: $(cat "$dir/wineboot.log")"
 }
 
@@ -132,13 +140,21 @@ load_env() {
   done <"$1"
 }
 
-# end_process PID: asks it to end, and kills it if it lingers. The keeper, which ends most
-# servers, is not their parent and cannot wait for them: it watches them go.
+# running PID: whether the process is there and not just a zombie. The keeper is not the
+# servers' parent and cannot wait for them, and an init that reaps no one (a container's) would
+# keep them as zombies.
+running() {
+  local state
+  state=$(sed 's/.*) //; s/ .*//' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# end_process PID: asks it to end, and kills it if it lingers.
 end_process() {
   local _
   kill "$1" 2>/dev/null || return 0
   for _ in $(seq 50); do
-    kill -0 "$1" 2>/dev/null || break
+    running "$1" || break
     sleep 0.1
   done
   kill -KILL "$1" 2>/dev/null || true
@@ -162,7 +178,7 @@ end_session() {
 keep_session() {
   trap 'exit 0' TERM INT HUP
   trap end_session EXIT
-  while kill -0 "$owner" 2>/dev/null && [ ! -e "$dir/stop" ]; do
+  while running "$owner" && [ ! -e "$dir/stop" ]; do
     sleep 0.5
   done
 }
@@ -194,17 +210,17 @@ stop_session() {
   rm -f "$file"
   touch "$COLLATZ_WINE_DIR/stop"
   for _ in $(seq 200); do
-    kill -0 "$COLLATZ_WINE_KEEPER" 2>/dev/null || break
+    running "$COLLATZ_WINE_KEEPER" || break
     sleep 0.1
   done
-  ! kill -0 "$COLLATZ_WINE_KEEPER" 2>/dev/null || fail "the session did not end within 20 s"
+  ! running "$COLLATZ_WINE_KEEPER" || fail "the session did not end within 20 s"
   [ ! -e "$COLLATZ_WINE_DIR" ] || fail "the session left $COLLATZ_WINE_DIR behind"
 }
 
 case "${1:-}" in
   --start)
     [ $# -eq 2 ] || fail "usage: $0 --start FILE"
-    if [ -f "$2" ] && load_env "$2" && kill -0 "$COLLATZ_WINE_KEEPER" 2>/dev/null; then
+    if [ -f "$2" ] && load_env "$2" && running "$COLLATZ_WINE_KEEPER"; then
       fail "a session is running already ($2)"
     fi
     start_session "$2" "$PPID"
@@ -215,9 +231,13 @@ case "${1:-}" in
     ;;
   '' | -*) fail "usage: $0 PROGRAM.exe [ARGUMENT...] | --start FILE | --stop FILE" ;;
   *)
+    # The session named, if it still runs: one whose owner was killed has ended, and its file
+    # would point Wine at a prefix that is gone, which Wine would make again and leave behind.
     if [ -n "${COLLATZ_WINE_SESSION:-}" ] && [ -f "$COLLATZ_WINE_SESSION" ]; then
       load_env "$COLLATZ_WINE_SESSION"
-      exec "${WINE:?}" "$@"
+      if running "${COLLATZ_WINE_KEEPER:?}" && [ -d "${WINEPREFIX:?}" ]; then
+        exec "${WINE:?}" "$@"
+      fi
     fi
     # A session for this run alone.
     start_session "" $$
