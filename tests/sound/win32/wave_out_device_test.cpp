@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pumped_loop.h"
+#include "session_audio.h"
 #include "sound/win32/wave_out_device.h"
 
 namespace {
@@ -105,7 +106,9 @@ class WaveOutDevice : public testing::Test {
 
 // Played whole under its UTF-8 name, which Windows opens in UTF-16.
 TEST_F(WaveOutDevice, PlaysAChimeToItsEnd) {
-  if (std::getenv(kNoAudioChild)) GTEST_SKIP() << "no audio driver here";
+  if (std::getenv(kNoAudioChild) || sound_test::sessionHasNoAudio()) {
+    GTEST_SKIP() << "no audio to play into here";
+  }
   for (const char8_t* name : {u8"pinpon.wav", u8"ピンポン.wav"}) {
     const std::string utf8(reinterpret_cast<const char*>(name));
     writeChime(fs::path(name));
@@ -118,7 +121,9 @@ TEST_F(WaveOutDevice, PlaysAChimeToItsEnd) {
 }
 
 TEST_F(WaveOutDevice, StopsAtOnceWhenDestroyedWhilePlaying) {
-  if (std::getenv(kNoAudioChild)) GTEST_SKIP() << "no audio driver here";
+  if (std::getenv(kNoAudioChild) || sound_test::sessionHasNoAudio()) {
+    GTEST_SKIP() << "no audio to play into here";
+  }
   const Clock::time_point set = sound();
   ASSERT_TRUE(loop_.runUntil([&] { return device_->isPlaying(); }, 10s)) << why();
   loop_.runFor(100ms);

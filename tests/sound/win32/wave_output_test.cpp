@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pumped_loop.h"
+#include "session_audio.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ class WaveOutputOrders : public testing::TestWithParam<OrderCase> {
 };
 
 TEST_P(WaveOutputOrders, PlaysTheLastStreamToItsEndWhateverCameBefore) {
+  if (sound_test::sessionHasNoAudio()) GTEST_SKIP() << "no audio server to play into";
   const std::size_t bytes = tone_.size() * sizeof(std::int16_t);
   ASSERT_NO_FATAL_FAILURE(makeOutput());
   Clock::time_point handed{};
