@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "pumped_loop.h"
+#include "message_pump.h"
 #include "session_audio.h"
 #include "sound/win32/wave_out_device.h"
 
@@ -150,7 +150,7 @@ class WaveOutDevice : public testing::Test {
   }
   std::string why() const { return device_->errorText(); }
 
-  sound_test::PumpedLoop loop_;
+  platform::Win32EventLoop loop_;
   std::unique_ptr<AudioDevice> device_;
   fs::path folder_;
   fs::path previous_;
@@ -165,7 +165,7 @@ TEST_F(WaveOutDevice, PlaysAChimeToItsEnd) {
     const std::string utf8(reinterpret_cast<const char*>(name));
     writeChime(fs::path(name));
     const Clock::time_point set = sound(utf8);
-    ASSERT_TRUE(loop_.runUntil([&] { return !device_->isPlaying(); }, 10s)) << why();
+    ASSERT_TRUE(sound_test::runUntil([&] { return !device_->isPlaying(); }, 10s)) << why();
     EXPECT_EQ(device_->error(), DeviceError::kNone) << utf8 << ": " << why();
     EXPECT_GE(Clock::now() - set, kChimeLength) << utf8 << ": played, not dropped";
     EXPECT_TRUE(device_->isOpen()) << "the file stays open for the next chime";
@@ -177,15 +177,15 @@ TEST_F(WaveOutDevice, StopsAtOnceWhenDestroyedWhilePlaying) {
     GTEST_SKIP() << "no audio to play into here";
   }
   const Clock::time_point set = sound();
-  ASSERT_TRUE(loop_.runUntil([&] { return device_->isPlaying(); }, 10s)) << why();
-  loop_.runFor(100ms);
+  ASSERT_TRUE(sound_test::runUntil([&] { return device_->isPlaying(); }, 10s)) << why();
+  sound_test::runFor(100ms);
   ASSERT_TRUE(device_->isPlaying()) << why();
   device_.reset();
   EXPECT_LT(Clock::now() - set, kChimeLength) << "the destruction waited for the chime";
   // The output's thread closes the device on its own: a new device plays at once.
   device_ = sound::waveOutDeviceMaker(loop_)().device;
   sound();
-  ASSERT_TRUE(loop_.runUntil([&] { return !device_->isPlaying(); }, 10s)) << why();
+  ASSERT_TRUE(sound_test::runUntil([&] { return !device_->isPlaying(); }, 10s)) << why();
   EXPECT_EQ(device_->error(), DeviceError::kNone) << why();
 }
 
@@ -193,7 +193,7 @@ TEST_F(WaveOutDevice, StopsAtOnceWhenDestroyedWhilePlaying) {
 TEST_F(WaveOutDevice, TellsThereIsNoAudioDeviceWhereThereIsNone) {
   if (const char* child = childFolder()) {
     sound();
-    loop_.runUntil([&] { return !device_->isPlaying(); }, 10s);
+    sound_test::runUntil([&] { return !device_->isPlaying(); }, 10s);
     return writeVerdict(child, device_->error(), false, why());
   }
   if (!underWine()) GTEST_SKIP() << "only Wine can be started without an audio driver";
@@ -209,10 +209,10 @@ TEST_F(WaveOutDevice, TellsThereIsNoAudioDeviceWhereThereIsNone) {
 TEST_F(WaveOutDevice, DropsTheChimeAndLetsGoWhenTheAudioServerHangs) {
   if (const char* child = childFolder()) {
     sound();
-    ASSERT_TRUE(loop_.runUntil([&] { return !device_->isPlaying(); }, 10s));
+    ASSERT_TRUE(sound_test::runUntil([&] { return !device_->isPlaying(); }, 10s));
     ASSERT_EQ(device_->error(), DeviceError::kNone) << why();
     std::ofstream(fs::path(child) / "ready");
-    ASSERT_TRUE(loop_.runUntil([&] { return fs::exists(fs::path(child) / "stopped"); }, 30s));
+    ASSERT_TRUE(sound_test::runUntil([&] { return fs::exists(fs::path(child) / "stopped"); }, 30s));
     const auto answered = std::make_shared<std::atomic<bool>>(false);
     std::thread([answered] {
       WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, kRate, kRate * 2, 2, 16, 0};
@@ -222,13 +222,13 @@ TEST_F(WaveOutDevice, DropsTheChimeAndLetsGoWhenTheAudioServerHangs) {
       }
       *answered = true;
     }).detach();
-    loop_.runFor(100ms);
+    sound_test::runFor(100ms);
     sound();
-    loop_.runUntil([&] { return !device_->isPlaying(); }, 10s);
+    sound_test::runUntil([&] { return !device_->isPlaying(); }, 10s);
     const DeviceError dropped = device_->error();
     const std::string words = why();
     sound();  // left waiting in waveOut when the device goes
-    loop_.runFor(100ms);
+    sound_test::runFor(100ms);
     device_.reset();
     return writeVerdict(child, dropped, *answered, words);
   }
