@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -186,7 +187,7 @@ void placeCueFile(const std::filesystem::path& folder, std::string_view name, Cu
       return;
     case CueFile::kFifo:
 #ifdef _WIN32
-      throw std::runtime_error("Windows has no FIFO in a folder");
+      throw std::runtime_error("this system has no FIFO");
 #else
       if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
       return;
@@ -258,13 +259,17 @@ void placeCueFile(const std::filesystem::path& folder, std::string_view name, Cu
   }
 }
 
+// Made as mkdtemp makes its folders, in the standard library alone, so that the core's tests run
+// on every system: a name nobody has, taken by creating it.
 ScratchFolder::ScratchFolder() {
-  // A name nobody has taken: creating the folder is what claims it.
   std::random_device random;
+  std::uniform_int_distribution<unsigned> digits(0, 0xFFFFFF);
   for (int tries = 0;; ++tries) {
-    path_ = std::filesystem::temp_directory_path() / ("collatz-cues." + std::to_string(random()));
-    if (std::filesystem::create_directory(path_)) break;
     if (tries == 100) throw std::runtime_error("no scratch folder could be made");
+    char name[32];
+    std::snprintf(name, sizeof name, "collatz-cues.%06x", digits(random));
+    path_ = std::filesystem::temp_directory_path() / name;
+    if (std::filesystem::create_directory(path_)) break;
   }
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);
