@@ -195,8 +195,8 @@ start_session() {
   start_audio
   start_wine
   echo "COLLATZ_WINE_DIR=$dir" >>"$dir/env"
-  # The keeper is a child of this shell that outlives it: the servers stay its children, and
-  # the EXIT trap passes to it.
+  # The keeper, a child of this shell that outlives it, ends the servers from now on: the EXIT
+  # trap passes to it.
   trap - EXIT
   keep_session </dev/null >/dev/null 2>&1 &
   echo "COLLATZ_WINE_KEEPER=$!" >>"$dir/env"
