@@ -16,8 +16,8 @@ template <typename Condition>
 bool runUntil(Condition done, std::chrono::milliseconds longest) {
   const auto end = std::chrono::steady_clock::now() + longest;
   while (!done()) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     const DWORD wait = static_cast<DWORD>(std::min<long long>(left.count(), 10));
     MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
