@@ -9,6 +9,10 @@
 #
 # A packager's flags win: a flag of ours is left out wherever CMAKE_CXX_FLAGS or the linker flags
 # already choose that option (the package's -D_FORTIFY_SOURCE=2 stays, with no redefinition).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsHardening.cmake)
+  return()
+endif()
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)

@@ -11,6 +11,11 @@
 # collatz_skip_test(NAME name WHY text)
 #   A test this machine cannot run: ctest reports <folder>.<name> as skipped, and says why.
 #
+# In the Windows build (cmake/WindowsTests.cmake) a test whose command is a target runs under Wine,
+# in the one Wine session of the fixture `wine`, and every test carries the label `windows` too.
+# A GoogleTest target is one test there, <folder>.<target> (or <folder>.<part> with PREFIX): its
+# cases cannot be listed at build time without running Wine.
+#
 # Besides its folder, a test that starts a server of its own carries what it starts: `display`
 # (Xvfb, weston) or `audio` (PulseAudio, PipeWire). A package build configures with
 # COLLATZ_TESTS_WITH_SERVERS off, which registers each of those as skipped, so that whatever runs
@@ -41,6 +46,11 @@ function(collatz_add_test)
   collatz_test_folder(folder)
   set(name ${folder}.${arg_NAME})
   add_test(NAME ${name} COMMAND ${arg_COMMAND})
+  if(WIN32)
+    list(APPEND arg_LABELS windows)
+    list(APPEND arg_ENVIRONMENT COLLATZ_WINE_SESSION=${COLLATZ_WINE_SESSION})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${folder};${arg_LABELS}" ${arg_PROPERTIES})
   if(arg_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
@@ -64,6 +74,20 @@ function(collatz_add_gtest)
       set(skipped ${arg_PREFIX})
     endif()
     collatz_skip_test(NAME ${skipped} WHY "${collatz_no_servers}")
+    return()
+  endif()
+  if(WIN32)
+    set(name ${arg_TARGET})
+    if(arg_PREFIX)
+      set(name ${arg_PREFIX})
+    endif()
+    set(options "")
+    foreach(option ENVIRONMENT TIMEOUT)
+      if(arg_${option})
+        list(APPEND options ${option} ${arg_${option}})
+      endif()
+    endforeach()
+    collatz_add_test(NAME ${name} COMMAND ${arg_TARGET} LABELS ${arg_LABELS} ${options})
     return()
   endif()
   # gtest_discover_tests hands its PROPERTIES to set_tests_properties as one flat list, which
