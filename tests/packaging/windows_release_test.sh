@@ -6,7 +6,7 @@
 # program closes with status 0, and a quiet uninstall leaves nothing behind.
 # Usage: windows_release_test.sh VERSION MSI ZIP WINDOW_REMOTE
 #   WINDOW_REMOTE: tests/packaging/window_remote.cpp built for Windows.
-# Needs wine, msitools, unzip, Xvfb and xdotool, pulseaudio and pulseaudio-utils.
+# Needs wine, msitools, unzip, Xvfb, pulseaudio and pulseaudio-utils.
 set -euo pipefail
 [ $# -eq 4 ] || {
   echo "usage: $0 VERSION MSI ZIP WINDOW_REMOTE" >&2
@@ -14,8 +14,6 @@ set -euo pipefail
 }
 version=$1 msi=$(realpath "$2") zip=$(realpath "$3") remote=$(realpath "$4")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/virtual_display.sh
-source "$here/../../scripts/virtual_display.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -74,51 +72,23 @@ expected="$folder/LICENSE.txt $folder/README.txt $folder/collatz.exe $folder/end
 unzip -p "$zip" "$folder/README.txt" | grep -q $'start.*\r$' || fail "README.txt has no CRLF line ends"
 
 # --- under Wine --------------------------------------------------------------------------------
-vd_start_x11 1024x768x24
+# A Wine session of the test's own (scripts/wine_run.sh): a fresh prefix, an X server, and an
+# audio server whose one sink plays into nothing but its monitor, which the test records.
 work=$(mktemp -d)
-pulse_pid="" capture_pid="" program_pid=""
+session=$work/session.env
+capture_pid="" program_pid=""
 cleanup() {
   for pid in "$capture_pid" "$program_pid"; do
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   done
-  [ ! -d "$work/prefix" ] || wineserver -k 2>/dev/null || true
-  if [ -n "$pulse_pid" ]; then
-    kill "$pulse_pid" 2>/dev/null || true
-    wait "$pulse_pid" 2>/dev/null || true
-  fi
+  bash "$here/../../scripts/wine_run.sh" --stop "$session" || true
   rm -rf "$work"
-  vd_stop
 }
 trap cleanup EXIT
-
-# An audio server of the test's own, whose sink renders into nothing but its monitor.
-mkdir -p "$work/pulse" "$work/home"
-cat >"$work/pulse/server.pa" <<EOF
-load-module module-null-sink sink_name=captured rate=44100 channels=2
-set-default-sink captured
-load-module module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native
-EOF
-HOME=$work/home PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse \
-  pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 --disallow-exit \
-  --use-pid-file=no --disable-shm=yes --log-target=stderr -F "$work/pulse/server.pa" \
-  >"$work/pulse.log" 2>&1 &
-pulse_pid=$!
-for _ in $(seq 100); do
-  [ -S "$work/pulse/native" ] && break
-  kill -0 "$pulse_pid" 2>/dev/null || fail "pulseaudio ended: $(cat "$work/pulse.log")"
-  sleep 0.1
-done
-export PULSE_SERVER=unix:$work/pulse/native PULSE_RUNTIME_PATH=$work/pulse
-
-# A fresh 64-bit prefix. Wine is kept from offering its .NET and HTML engines (a dialog nobody
-# answers) and from writing menu entries into the home folder, which is the test's own anyway.
-export HOME=$work/home WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=d'
-# A wineserver that a command starts inherits its output, and whoever reads that output would
-# wait for the server to end: one is started first, with its output closed.
-mkdir -p "$WINEPREFIX"
-wineserver -p </dev/null >/dev/null 2>&1
-wine wineboot -i </dev/null >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+bash "$here/../../scripts/wine_run.sh" --start "$session"
+while IFS= read -r line; do export "${line?}"; done <"$session"
+[ "$COLLATZ_WINE_AUDIO" = pulse ] || fail "no audio server to hear the chime in: install pulseaudio"
+wine() { "$WINE" "$@"; }
 c_drive=$WINEPREFIX/drive_c
 install_dir="$c_drive/Program Files/Collatz"
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
@@ -151,7 +121,7 @@ EOF
 # Started as the Start menu starts it: by its shortcut, in the folder the shortcut names. The
 # chime is heard only if the program finds pinpon.wav there. (start does not wait for a program
 # that a shortcut starts: window_remote tells when it has ended.)
-parec -d captured.monitor --raw --format=s16le --rate=44100 --channels=1 >"$work/capture.raw" &
+parec -d silent.monitor --raw --format=s16le --rate=44100 --channels=1 >"$work/capture.raw" &
 capture_pid=$!
 wine start /unix "$shortcut" </dev/null >"$work/program.log" 2>&1 &
 program_pid=$!
