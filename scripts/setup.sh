@@ -10,7 +10,9 @@
 #   test     everything the tests need: run and display, the tests' Build-Depends, the test set,
 #            and an audio server kind to test the sound against: PipeWire where pipewire-pulse is
 #            installed, PulseAudio where that is, both where neither is (a machine with no audio
-#            server has no desktop sound to lose)
+#            server has no desktop sound to lose); and the release sets, for the test of the
+#            Windows release
+#   release  build the Windows release (scripts/windows_release.sh): the windows and release sets
 #   reprotest  reprotest and the tools of its variations (scripts/package_check.sh reprotest)
 #   check    what scripts/fresh_debian_check.sh needs, piuparts among it
 # Safe to run again: a second run finds nothing missing and installs nothing.
@@ -18,7 +20,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 control=$here/../debian/control
 [ $# -gt 0 ] || {
-  echo "usage: $0 run|display|package|test|reprotest|check..." >&2
+  echo "usage: $0 run|display|package|test|release|reprotest|check..." >&2
   exit 2
 }
 
@@ -30,6 +32,7 @@ run_deps=no    # whether the package's own dependencies too, to run the program 
 for name in "$@"; do
   case "$name" in
     display | check | reprotest) sets+=("$name") ;;
+    release) sets+=(windows release) ;;
     run)
       [ "$build_deps" = all ] || build_deps=nocheck
       run_deps=yes
@@ -41,7 +44,7 @@ for name in "$@"; do
     test)
       build_deps=all
       run_deps=yes
-      sets+=(display test)
+      sets+=(display test windows release)
       if installed pipewire-pulse; then
         sets+=(pipewire)
       elif installed pulseaudio; then
@@ -51,7 +54,7 @@ for name in "$@"; do
       fi
       ;;
     *)
-      echo "setup: no set '$name' (run, display, package, test, reprotest, check)" >&2
+      echo "setup: no set '$name' (run, display, package, test, release, reprotest, check)" >&2
       exit 2
       ;;
   esac

@@ -6,6 +6,7 @@
 # program closes with status 0, and a quiet uninstall leaves nothing behind.
 # Usage: windows_release_test.sh VERSION MSI ZIP WINDOW_REMOTE
 #   WINDOW_REMOTE: tests/packaging/window_remote.cpp built for Windows.
+# Status 77 (skipped) where no PulseAudio is installed for Wine to play into.
 # Needs wine, msitools, unzip, Xvfb, pulseaudio and pulseaudio-utils.
 set -euo pipefail
 [ $# -eq 4 ] || {
@@ -87,7 +88,10 @@ cleanup() {
 trap cleanup EXIT
 bash "$here/../../scripts/wine_run.sh" --start "$session"
 while IFS= read -r line; do export "${line?}"; done <"$session"
-[ "$COLLATZ_WINE_AUDIO" = pulse ] || fail "no audio server to hear the chime in: install pulseaudio"
+if [ "$COLLATZ_WINE_AUDIO" != pulse ]; then
+  echo "skipped: no PulseAudio for Wine to play the chime into"
+  exit 77
+fi
 wine() { "$WINE" "$@"; }
 c_drive=$WINEPREFIX/drive_c
 install_dir="$c_drive/Program Files/Collatz"
