@@ -3,7 +3,8 @@
 # Installer will do (msiinfo), the zip holds the one folder the README promises, and under Wine, in
 # a prefix of the test's own on a display and an audio server of its own, the MSI installs
 # quietly, its Start-menu shortcut starts the program in its own folder, "Init" is heard, the
-# program closes with status 0, and a quiet uninstall leaves nothing behind.
+# program closes with status 0, the next version replaces it and it refuses to replace the next,
+# and a quiet uninstall leaves nothing behind.
 # Usage: windows_release_test.sh VERSION MSI ZIP WINDOW_REMOTE
 #   WINDOW_REMOTE: tests/packaging/window_remote.cpp built for Windows.
 # Status 77 (skipped) where no PulseAudio is installed for Wine to play into.
@@ -122,9 +123,10 @@ Publisher|The collatz developers
 URLInfoAbout|
 EOF
 
-# Started as the Start menu starts it: by its shortcut, in the folder the shortcut names. The
-# chime is heard only if the program finds pinpon.wav there. (start does not wait for a program
-# that a shortcut starts: window_remote tells when it has ended.)
+# Started as the Start menu starts it: by its shortcut, in the folder the shortcut names, where
+# it finds pinpon.wav. (Wine starts a shortcut without a working folder in its target's folder
+# too, which Windows does not: the Shortcut table's WkDir above is what holds that. start does
+# not wait for a program that a shortcut starts: window_remote tells when it has ended.)
 parec -d silent.monitor --raw --format=s16le --rate=44100 --channels=1 >"$work/capture.raw" &
 capture_pid=$!
 wine start /unix "$shortcut" </dev/null >"$work/program.log" 2>&1 &
@@ -149,12 +151,32 @@ status=$(wine "$remote" close </dev/null | tr -d '\r') ||
 wait "$program_pid" || true
 program_pid=""
 
-wine msiexec /x "$msi" /qn </dev/null >"$work/uninstall.log" 2>&1 ||
+# The next version, made by wixl from the same files and source, replaces this one; this one then
+# refuses to install over it.
+newer_version=${version%.*}.$((${version##*.} + 1))
+(cd "$(dirname "$msi")/windows-release" && wixl -a x64 -D "Version=$newer_version" \
+  -D Description=newer -D "Folder=$folder" -o "$work/newer.msi" "$here/../../packaging/collatz.wxs")
+wine msiexec /i "$work/newer.msi" /qn </dev/null >"$work/upgrade.log" 2>&1 ||
+  fail "msiexec /i of $newer_version over $version failed: $(cat "$work/upgrade.log")"
+installed_versions() {
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    tr -d '\r' | awk '/^HKEY/ { key = $0 } / DisplayName .* Collatz$/ { name[key] = 1 }
+      / DisplayVersion / { v[key] = $3 } END { for (k in name) print v[k] }'
+}
+newer_code=$(msi=$work/newer.msi msi_field Property ProductCode Value)
+[ "$(installed_versions)" = "$newer_version" ] ||
+  fail "after the upgrade, the installed versions are: $(installed_versions)"
+if wine msiexec /i "$msi" /qn </dev/null >"$work/downgrade.log" 2>&1; then
+  fail "$version installed over $newer_version"
+fi
+[ "$(installed_versions)" = "$newer_version" ] ||
+  fail "after the refused downgrade, the installed versions are: $(installed_versions)"
+
+wine msiexec /x "$work/newer.msi" /qn </dev/null >"$work/uninstall.log" 2>&1 ||
   fail "msiexec /x failed: $(cat "$work/uninstall.log")"
-for path in "$install_dir" "${shortcuts[@]}" "$c_drive/windows/Installer/$product_code"; do
+for path in "$install_dir" "${shortcuts[@]}" "$c_drive/windows/Installer/"{"$product_code","$newer_code"}; do
   [ ! -e "$path" ] || fail "left behind after uninstalling: $path"
 done
-! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the entry $uninstall_key is left"
-! wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /f Collatz /d \
-  2>/dev/null | tr -d '\r' | grep -q 'DisplayName' || fail "an entry named Collatz is left"
-echo "windows release: MSI tables, zip, install, shortcut, Init heard (peak $peak), uninstall: ok"
+[ -z "$(installed_versions)" ] || fail "an entry for Collatz is left among installed programs"
+echo "windows release: MSI tables, zip, install, shortcut, Init heard (peak $peak), upgrade," \
+  "downgrade refused, uninstall: ok"
