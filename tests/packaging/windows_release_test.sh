@@ -125,7 +125,7 @@ EOF
 
 # Started as the Start menu starts it: by its shortcut, in the folder the shortcut names, where
 # it finds pinpon.wav. (Wine starts a shortcut without a working folder in its target's folder
-# too, which Windows does not: the Shortcut table's WkDir above is what holds that. start does
+# too, which Windows does not promise: the Shortcut table's WkDir above holds that. start does
 # not wait for a program that a shortcut starts: window_remote tells when it has ended.)
 parec -d silent.monitor --raw --format=s16le --rate=44100 --channels=1 >"$work/capture.raw" &
 capture_pid=$!
