@@ -24,10 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt_event_loop.h"
 #include "sound/cue_player.h"
+#include "sound/device/cue_library.h"
+#include "sound/device/cue_reader.h"
 #include "sound/module/audio_service.h"
-#include "sound/module/cue_library.h"
-#include "sound/module/wave_decoder.h"
+#include "sound/module/module_loader.h"
 #include "sound/multimedia_control.h"
 #include "support/cue_files.h"
 #include "support/event_pump.h"
@@ -198,7 +200,8 @@ void BM_ChimeLatency(benchmark::State& state) {
 
   for (auto _ : state) {
     // The window's control, loading the audio module at its first set as the program does.
-    sound::MultimediaControl control(std::vector<std::filesystem::path>{COLLATZ_AUDIO_MODULE});
+    sound::MultimediaControl control(sound::audioModuleLoader(
+        std::make_shared<platform::QtEventLoop>(), {COLLATZ_AUDIO_MODULE}));
     std::vector<double> collatz, paplay, bare, setMicros, firstSetMicros;
     // The first press of each file finds and decodes it, and the first loads the audio module and
     // connects as well: the user's first chimes pay that once.

@@ -6,9 +6,9 @@
 
 #include "sound/device_error.h"
 
-// What the multimedia control hands its device, which lives in the audio module: the audio
-// libraries are loaded with it, when the first chime is asked for, and not when the program
-// starts (linking them in costs every start five per cent more work, all of it in looking up the
+// What the multimedia control hands its device. The control makes the device when the first
+// chime is asked for, and not when the program starts: on Linux the audio libraries are loaded
+// with it (linking them in costs every start five per cent more work, all of it in looking up the
 // toolkit's symbols past them).
 namespace sound {
 
@@ -25,10 +25,5 @@ class AudioDevice {
   virtual bool isOpen() const = 0;
   virtual bool isPlaying() const = 0;
 };
-
-// The one function the module exports: a new device, owned by the caller, living on the calling
-// thread, which must run a Qt event loop.
-inline constexpr const char* kAudioModuleFactory = "collatz_create_audio_device";
-using AudioModuleFactory = AudioDevice* (*)();
 
 }  // namespace sound

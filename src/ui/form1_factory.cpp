@@ -3,16 +3,19 @@
 #include <QGuiApplication>
 
 #include "platform/qt_dialogs.h"
+#include "platform/qt_event_loop.h"
 #include "platform/qt_program_end.h"
+#include "sound/module/module_loader.h"
 #include "sound/multimedia_control.h"
 #include "ui/form1.h"
 
 namespace ui {
 
 std::unique_ptr<QWidget> createForm1() {
-  auto form = std::make_unique<Form1>(FormRuntime{std::make_unique<platform::QtDialogs>(),
-                                                  std::make_unique<platform::QtProgramEnd>(),
-                                                  std::make_unique<sound::MultimediaControl>()});
+  auto form = std::make_unique<Form1>(FormRuntime{
+      std::make_unique<platform::QtDialogs>(), std::make_unique<platform::QtProgramEnd>(),
+      std::make_unique<sound::MultimediaControl>(
+          sound::audioModuleLoader(std::make_shared<platform::QtEventLoop>()))});
   // The window's icon, shared, also for the prompt and the message box.
   QGuiApplication::setWindowIcon(form->windowIcon());
   // What a desktop matches the window to its launcher by, before the window exists: the Wayland

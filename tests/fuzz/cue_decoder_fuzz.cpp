@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "sound/module/wave_decoder.h"
+#include "sound/device/wave_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const sound::DecodeResult result =

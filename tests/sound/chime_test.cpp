@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sound/cue_player.h"
-#include "sound/module/wave_decoder.h"
+#include "sound/device/wave_decoder.h"
 #include "support/capture_analysis.h"
 #include "tools/chime_synth.h"
 

@@ -14,8 +14,10 @@
 #include "platform/dialogs.h"
 #include "platform/label_widget.h"
 #include "platform/program_end.h"
+#include "platform/qt_event_loop.h"
 #include "platform/text_box_widget.h"
 #include "sound/cue_player.h"
+#include "sound/module/module_loader.h"
 #include "sound/multimedia_control.h"
 #include "support/audio_test_main.h"
 #include "support/capture_analysis.h"
@@ -71,8 +73,8 @@ class Form1Sound : public testing::Test {
     user_ = dialogs.get();
     end_ = end.get();
     // The window's own kind of control, loading the audio module as the program does.
-    auto control = std::make_unique<sound::MultimediaControl>(
-        std::vector<std::filesystem::path>{COLLATZ_AUDIO_MODULE});
+    auto control = std::make_unique<sound::MultimediaControl>(sound::audioModuleLoader(
+        std::make_shared<platform::QtEventLoop>(), {COLLATZ_AUDIO_MODULE}));
     control_ = control.get();
     form_ = std::make_unique<ui::Form1>(
         ui::FormRuntime{std::move(dialogs), std::move(end), std::move(control)});

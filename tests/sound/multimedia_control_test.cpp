@@ -6,15 +6,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
+#include "platform/qt_event_loop.h"
 #include "platform/runtime_error.h"
 #include "sound/cue_player.h"
-#include "sound/module/cue_library.h"
+#include "sound/module/module_loader.h"
 #include "support/cue_files.h"
 #include "support/direct_control.h"
 #include "support/event_pump.h"
-#include "tools/chime_synth.h"
 
 namespace {
 
@@ -120,27 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                  DeviceError::kFileDamaged}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
-TEST(Control, RefusesPropertiesItDoesNotHave) {
-  MultimediaControl control;
-  for (int id : {0, 1, 21, 24, -1, 1000}) {
-    const platform::Status status = control.setPropertyById(id, "Sound");
-    EXPECT_EQ(status.error, platform::kErrorUnknownProperty) << id;
-    EXPECT_FALSE(status.description.empty());
-  }
-}
-
-TEST(Control, RefusesCommandsItDoesNotKnowButTakesKnownOnesInAnyCase) {
-  MultimediaControl control;
-  for (std::string_view verb : {"Play", "", "Sounds", "Stop ", " Open", "Eject"}) {
-    EXPECT_EQ(command(control, verb).error, platform::kErrorPropertySetFailed) << verb;
-    EXPECT_THROW(platform::setProperty(control, sound::kDispatchCommand, verb),
-                 platform::RuntimeError);
-  }
-  for (std::string_view verb : {"stop", "CLOSE", "oPeN", "sound"}) {
-    EXPECT_TRUE(command(control, verb).ok()) << verb;
-  }
-}
-
 TEST(Control, SoundWithNothingOpenIsRecorded) {
   MultimediaControl control;
   EXPECT_TRUE(command(control, "Sound").ok());
@@ -192,58 +170,17 @@ TEST(Control, ResolvesTheNameInTheCurrentDirectoryAtOpen) {
   EXPECT_TRUE(control.isOpen());
 }
 
-TEST(CueLibrary, DecodesEachVersionOfAFileOnceAndFromTheEventLoop) {
-  ScratchFolder folder;
-  sound_test::placeCueFile(folder.path(), sound::kInitCue, CueFile::kInitChime);
-  int decoded = 0;
-  sound::CueLibrary library([&] { ++decoded; });
-  const auto decodedInTime = [&] {
-    return sound_test::runEventLoopUntil([&] { return !library.decoding(); },
-                                         std::chrono::seconds(2));
-  };
-
-  library.open(sound::kInitCue);
-  EXPECT_TRUE(library.decoding()) << "decoded inside open()";
-  ASSERT_TRUE(decodedInTime());
-  const std::shared_ptr<const sound::DecodedWave> first = library.cue();
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->samples, chimes::initChime());
-
-  library.open(sound::kInitCue);  // unchanged: what was decoded
-  EXPECT_FALSE(library.decoding());
-  EXPECT_EQ(library.cue(), first);
-
-  // Another chime written under the name: a new version of the file, read again.
-  sound_test::placeCueFile(folder.path(), sound::kInitCue, CueFile::kExitChime);
-  library.open(sound::kInitCue);
-  EXPECT_TRUE(library.decoding());
-  ASSERT_TRUE(decodedInTime());
-  EXPECT_EQ(library.cue()->samples, chimes::exitChime());
-
-  // A file larger than one turn's read (the Init chime as 64-bit floating point) is read over
-  // several turns and still arrives whole.
-  std::vector<double> signal;
-  for (const std::int16_t sample : chimes::initChime()) signal.push_back(sample / 32768.0);
-  const std::string bytes = sound_test::waveBytes({3, 64, 1, chimes::kSampleRate}, signal);
-  ASSERT_GT(bytes.size(), sound::kSliceBytes);
-  std::ofstream(std::string(sound::kInitCue), std::ios::binary) << bytes;
-  library.open(sound::kInitCue);
-  EXPECT_TRUE(library.decoding()) << "read inside open()";
-  ASSERT_TRUE(decodedInTime());
-  EXPECT_EQ(library.cue()->samples, chimes::initChime());
-  EXPECT_EQ(decoded, 3);
-}
-
 // The program's own control: the module loaded at the first set and every set handed to its
 // device; where no module can be loaded, a silent control that answers sets like the real one.
 TEST(ControlModule, IsLoadedAtTheFirstSetAndGetsEverySet) {
   ScratchFolder folder;
-  sound::MultimediaControl control(std::vector<std::filesystem::path>{
-      "/nonexistent/libcollatz-audio.so", COLLATZ_OTHER_LIBRARY, COLLATZ_AUDIO_MODULE});
-  EXPECT_FALSE(control.loaded());
+  sound::MultimediaControl control(sound::audioModuleLoader(
+      std::make_shared<platform::QtEventLoop>(),
+      {"/nonexistent/libcollatz-audio.so", COLLATZ_OTHER_LIBRARY, COLLATZ_AUDIO_MODULE}));
+  EXPECT_FALSE(control.hasDevice());
   EXPECT_EQ(control.error(), DeviceError::kNone);
   ASSERT_TRUE(control.setPropertyById(sound::kDispatchFileName, "no-such-cue.wav").ok());
-  ASSERT_TRUE(control.loaded()) << control.errorText();
+  ASSERT_TRUE(control.hasDevice()) << control.errorText();
   ASSERT_TRUE(command(control, "open").ok());
   EXPECT_EQ(control.error(), DeviceError::kFileNotFound);
   EXPECT_NE(control.errorText().find("no-such-cue.wav"), std::string::npos) << control.errorText();
@@ -262,13 +199,14 @@ class SilentControl : public testing::TestWithParam<SilentCase> {};
 
 TEST_P(SilentControl, AnswersLikeTheRealControlAndSaysWhyNothingPlays) {
   const SilentCase& row = GetParam();
-  sound::MultimediaControl control(std::vector<std::filesystem::path>{
-      "/nonexistent/libcollatz-audio.so", COLLATZ_OTHER_LIBRARY});
+  sound::MultimediaControl control(
+      sound::audioModuleLoader(std::make_shared<platform::QtEventLoop>(),
+                               {"/nonexistent/libcollatz-audio.so", COLLATZ_OTHER_LIBRARY}));
   // A set the control does not have fails at once and loads nothing; any other set tries to.
   if (row.failsWith != 0) command(control, "Stop");
   const platform::Status status = control.setPropertyById(row.dispatchId, row.value);
   EXPECT_EQ(status.error, row.failsWith) << status.description;
-  EXPECT_FALSE(control.loaded());
+  EXPECT_FALSE(control.hasDevice());
   EXPECT_FALSE(control.isPlaying());
   EXPECT_EQ(control.error(), DeviceError::kNoAudioDevice);
   const std::string why = control.errorText();

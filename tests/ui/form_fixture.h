@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/program_end.h"
+#include "platform/qt_event_loop.h"
+#include "sound/module/module_loader.h"
 #include "sound/multimedia_control.h"
 #include "ui/form1.h"
 
@@ -24,7 +26,10 @@ struct ShownForm {
                      std::unique_ptr<platform::Dispatchable> mmControl1 = nullptr) {
     auto end = std::make_unique<RecordingProgramEnd>();
     programEnd = end.get();
-    if (!mmControl1) mmControl1 = std::make_unique<sound::MultimediaControl>();
+    if (!mmControl1) {
+      mmControl1 = std::make_unique<sound::MultimediaControl>(
+          sound::audioModuleLoader(std::make_shared<platform::QtEventLoop>()));
+    }
     form = std::make_unique<ui::Form1>(
         ui::FormRuntime{std::move(dialogs), std::move(end), std::move(mmControl1)});
     form->show();

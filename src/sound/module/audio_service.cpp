@@ -8,7 +8,6 @@
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 
-#include <QObject>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -17,25 +16,34 @@
 namespace sound {
 
 // Carries the library's news to the thread that owns the service. Callbacks run on the mainloop's
-// thread with its lock held; all they do is post one event, and only if none is on its way.
-class AudioService::Poster : public QObject {
+// thread with its lock held; all they do is post one call, and only if none is on its way. A call
+// still queued when the service goes finds it gone and does nothing.
+class AudioService::Poster {
  public:
-  explicit Poster(std::function<void()> changed) : changed_(std::move(changed)) {}
+  Poster(platform::EventLoop& loop, std::function<void()> changed)
+      : loop_(loop), news_(std::make_shared<News>(std::move(changed))) {}
+  ~Poster() { news_->ownerGone = true; }
+  Poster(const Poster&) = delete;
+  Poster& operator=(const Poster&) = delete;
+
   static void post(void* poster) {
     auto* self = static_cast<Poster*>(poster);
-    if (self->pending_.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        self,
-        [self] {
-          self->pending_ = false;
-          self->changed_();
-        },
-        Qt::QueuedConnection);
+    if (self->news_->pending.exchange(true)) return;
+    self->loop_.post([news = self->news_] {
+      news->pending = false;
+      if (!news->ownerGone) news->changed();
+    });
   }
 
  private:
-  std::function<void()> changed_;
-  std::atomic<bool> pending_{false};
+  struct News {
+    explicit News(std::function<void()> changed) : changed(std::move(changed)) {}
+    std::function<void()> changed;
+    std::atomic<bool> pending{false};
+    bool ownerGone = false;  // on the owner's thread only
+  };
+  platform::EventLoop& loop_;
+  std::shared_ptr<News> news_;
 };
 
 namespace {
@@ -61,8 +69,9 @@ pa_buffer_attr cueBufferAttributes(const pa_sample_spec& format, std::size_t byt
   return attributes;
 }
 
-AudioService::AudioService(std::function<void()> changed)
-    : poster_(std::make_unique<Poster>(std::move(changed))), loop_(pa_threaded_mainloop_new()) {
+AudioService::AudioService(platform::EventLoop& loop, std::function<void()> changed)
+    : poster_(std::make_unique<Poster>(loop, std::move(changed))),
+      loop_(pa_threaded_mainloop_new()) {
   if (loop_ == nullptr) return;
   pa_threaded_mainloop_set_name(loop_, "audio service");
   if (pa_threaded_mainloop_start(loop_) < 0) {
@@ -114,9 +123,11 @@ void AudioService::disconnect() {
   context_ = nullptr;
 }
 
-Failure AudioService::openStream(const pa_sample_spec& format, std::size_t bytes,
+Failure AudioService::openStream(const SampleFormat& wanted, std::size_t bytes,
                                  const std::string& name) {
   closeStream();
+  const pa_sample_spec format{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(wanted.rate),
+                              static_cast<std::uint8_t>(wanted.channels)};
   Locked lock(loop_);
   pa_proplist* properties = pa_proplist_new();
   pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");  // a valid key and value: accepted

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/event_loop.h"
+#include "sound/audio_output.h"
 #include "sound/device_error.h"
 
 struct pa_context;
@@ -20,45 +22,40 @@ namespace sound {
 // less, and asks for the rest as it plays), and playing starts once its first 10 ms are there.
 pa_buffer_attr cueBufferAttributes(const pa_sample_spec& format, std::size_t bytes);
 
-// The audio service, reached through libpulse's asynchronous API: one threaded mainloop for this
-// object's life, one connection, at most one stream. Every call is made on the thread that made
-// it, takes the mainloop's lock only to queue a request or read a state, and never waits for the
-// service: whatever the service answers arrives later, as a call of `changed` posted to that
-// thread's event loop, after which the states below tell what happened. It never starts a service
-// of its own (no autospawn), and reads no file but the library's client configuration.
+// The audio output on Linux: the audio service, reached through libpulse's asynchronous API, which
+// PulseAudio and PipeWire's PulseAudio server both speak. One threaded mainloop for this object's
+// life, one connection, at most one stream. Every call is made on the thread that made it, takes
+// the mainloop's lock only to queue a request or read a state, and never waits for the service:
+// whatever the service answers arrives later, as a call of `changed` posted to the event loop,
+// after which the states tell what happened. It never starts a service of its own (no autospawn),
+// and reads no file but the library's client configuration.
 //
 // Destroying it drops the stream and the connection, which silences at once, and stops the
 // mainloop's thread, which only ever waits in poll(): that takes milliseconds, whatever the
 // service is doing.
-class AudioService {
+class AudioService : public AudioOutput {
  public:
-  // kDrained: a stream that has played out everything it was given, and may be closed.
-  enum class State { kNone, kStarting, kReady, kDrained, kFailed };
-
-  explicit AudioService(std::function<void()> changed);
-  ~AudioService();
+  // `loop` outlives the service; `changed` is never called once the service is gone.
+  AudioService(platform::EventLoop& loop, std::function<void()> changed);
+  ~AudioService() override;
   AudioService(const AudioService&) = delete;
   AudioService& operator=(const AudioService&) = delete;
 
-  // Starts connecting to whatever service the environment names, unless a connection is already
-  // starting or ready; kNoAudioDevice, with the library's reason, if refused at once.
-  Failure connect();
-  State connection() const;
-  void disconnect();
+  // Connects to whatever service the environment names.
+  Failure connect() override;
+  State connection() const override;
+  void disconnect() override;
 
-  // Opens a playback stream of `bytes` of samples on a ready connection. If the library refuses
-  // it at once: kFormatNotPlayable for the format, kAudioDeviceFailed otherwise, with its reason.
-  Failure openStream(const pa_sample_spec& format, std::size_t bytes, const std::string& name);
-  State stream() const;
-  // Hands a ready stream as much of `bytes`, the rest of its samples, as it asks for now, and
-  // returns how many that was. Once it has had them all, the service plays out what it holds
-  // (PipeWire holds back up to a block), and the stream is kDrained when it has.
-  std::size_t write(const void* data, std::size_t bytes);
-  // Drops the stream at once: what it has not played yet is never heard.
-  void closeStream();
+  Failure openStream(const SampleFormat& format, std::size_t bytes,
+                     const std::string& name) override;
+  State stream() const override;
+  // Once a stream has had all its samples, the service plays out what it holds (PipeWire holds
+  // back up to a block), and the stream is kDrained when it has.
+  std::size_t write(const void* data, std::size_t bytes) override;
+  void closeStream() override;
 
   // The library's reason for the connection's or the stream's failure.
-  std::string failure() const;
+  std::string failure() const override;
 
  private:
   // A stream request refused on the spot: the stream counts as failed, and the owner is told.

@@ -1,4 +1,4 @@
-#include "sound/module/wave_decoder.h"
+#include "sound/device/wave_decoder.h"
 
 #include <algorithm>
 #include <bit>
@@ -151,15 +151,6 @@ DecodeResult decodeWave(std::string bytes) {
   while (!decoder.step(65536)) {
   }
   return {decoder.failure(), std::move(decoder.wave())};
-}
-
-DecodeResult decodeWaveFile(const std::filesystem::path& path) {
-  CueReader reader(path);
-  while (!reader.readSome(kMaxWaveFileBytes)) {
-  }
-  std::string bytes = reader.take();
-  if (reader.failure()) return {reader.failure(), {}};
-  return decodeWave(std::move(bytes));
 }
 
 }  // namespace sound

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "sound/device/wave_header.h"
 #include "sound/device_error.h"
-#include "sound/module/cue_reader.h"
-#include "sound/module/wave_header.h"
 
 namespace sound {
 
@@ -52,7 +50,5 @@ struct DecodeResult {
   DecodedWave wave;  // empty unless failure is empty
 };
 DecodeResult decodeWave(std::string bytes);
-// The same for the file under the name, read as "Open" reads it (CueReader).
-DecodeResult decodeWaveFile(const std::filesystem::path& path);
 
 }  // namespace sound

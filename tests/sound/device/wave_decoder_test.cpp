@@ -1,5 +1,3 @@
-#include "sound/module/wave_decoder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/device/cue_reader.h"
 #include "support/cue_files.h"
 
 namespace {

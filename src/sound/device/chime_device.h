@@ -1,36 +1,41 @@
 #pragma once
 
-#include <QTimer>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/event_loop.h"
 #include "sound/audio_device.h"
+#include "sound/audio_output.h"
+#include "sound/device/cue_library.h"
 #include "sound/device_error.h"
-#include "sound/module/cue_library.h"
 
 namespace sound {
-
-class AudioService;
 
 // The multimedia control's device: plays wave files, and acts on each command at once:
 //   "Open"  looks the named file up (a relative name resolves against the current directory at
 //           that moment); a file not heard before is decoded from the event loop, a slice at a
 //           time, and kept for as long as it is unchanged;
-//   "Sound" plays the open file from its start on the default audio output and returns while it
+//   "Sound" plays the open file from its start on the audio output and returns while it
 //           plays; a chime that cannot start within kCueFreshness of its set (the file still
 //           decoding, the audio service slow or hung) is dropped and recorded as kCueTooLate;
 //   "Stop"  silences at once;  "Close" does too, and forgets the open file.
 // Failures of a command are recorded in error() and errorText().
 //
 // Lives on the thread that runs the window's event loop and is used from there only. No command
-// waits for the audio service or for a whole file: the service's answers and the decoding arrive
+// waits for the audio service or for a whole file: the output's answers and the decoding arrive
 // through that event loop. Destroying it silences at once, whatever the service does.
 class ChimeDevice : public AudioDevice {
  public:
-  ChimeDevice();
+  // Makes the platform's audio output, which calls `changed` through the event loop whenever it
+  // has news; none (nullptr) means the machine has no audio output.
+  using OutputMaker = std::function<std::unique_ptr<AudioOutput>(std::function<void()> changed)>;
+
+  // `loop` outlives the device. The output is made at the first "Open" that finds a file.
+  ChimeDevice(platform::EventLoop& loop, OutputMaker makeOutput);
   ~ChimeDevice() override;
   ChimeDevice(const ChimeDevice&) = delete;
   ChimeDevice& operator=(const ChimeDevice&) = delete;
@@ -65,11 +70,13 @@ class ChimeDevice : public AudioDevice {
   std::string fileName_;    // the file property
   std::string openedName_;  // what the last "Open" was given
   CueLibrary library_;
-  std::unique_ptr<AudioService> service_;  // made at the first "Open" that finds a file
-  bool everReady_ = false;                 // the current connection has been ready
+  OutputMaker makeOutput_;
+  std::unique_ptr<AudioOutput> output_;  // made at the first "Open" that finds a file
+  bool outputMade_ = false;
+  bool everReady_ = false;  // the current connection has been ready
   // The last "Sound", until it is over or given up: the bytes handed to its stream so far.
   std::optional<std::size_t> chime_;
-  QTimer deadline_;
+  std::unique_ptr<platform::Timer> deadline_;
   Failure failure_;
 };
 

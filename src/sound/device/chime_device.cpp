@@ -1,35 +1,28 @@
-#include "sound/module/chime_device.h"
-
-#include <pulse/sample.h>
+#include "sound/device/chime_device.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
 
-#include "sound/module/audio_service.h"
-
 namespace sound {
 namespace {
 
-using State = AudioService::State;
+using State = AudioOutput::State;
 
-pa_sample_spec specOf(const DecodedWave& wave) {
-  return {PA_SAMPLE_S16NE, static_cast<std::uint32_t>(wave.sampleRate),
-          static_cast<std::uint8_t>(wave.channels)};
-}
+SampleFormat formatOf(const DecodedWave& wave) { return {wave.sampleRate, wave.channels}; }
 
 std::size_t bytesOf(const DecodedWave& wave) { return wave.samples.size() * sizeof(std::int16_t); }
 
 }  // namespace
 
-ChimeDevice::ChimeDevice()
-    : library_([this] {
-        if (library_.failure()) fail(library_.failure());
-        advance();
-      }) {
-  deadline_.setSingleShot(true);
-  QObject::connect(&deadline_, &QTimer::timeout, [this] { giveUp(); });
-}
+ChimeDevice::ChimeDevice(platform::EventLoop& loop, OutputMaker makeOutput)
+    : library_(loop,
+               [this] {
+                 if (library_.failure()) fail(library_.failure());
+                 advance();
+               }),
+      makeOutput_(std::move(makeOutput)),
+      deadline_(loop.makeTimer([this] { giveUp(); })) {}
 
 ChimeDevice::~ChimeDevice() = default;
 
@@ -60,8 +53,11 @@ void ChimeDevice::open() {
   failure_ = {};
   // Connecting while the file decodes saves the first chime a round trip. A connection refused
   // now is tried again, and its refusal told, by the "Sound" that needs it.
-  if (!service_) service_ = std::make_unique<AudioService>([this] { advance(); });
-  service_->connect();
+  if (!outputMade_) {
+    outputMade_ = true;
+    if (makeOutput_) output_ = makeOutput_([this] { advance(); });
+  }
+  if (output_) output_->connect();
 }
 
 void ChimeDevice::sound(Clock::time_point setAt) {
@@ -73,20 +69,21 @@ void ChimeDevice::sound(Clock::time_point setAt) {
     if (!failure_ || !openFailed) fail({DeviceError::kNotOpen, {}});
     return;
   }
+  if (!output_) return fail({DeviceError::kNoAudioDevice, "this system gave no audio output"});
   // Anew, if the last connection failed.
-  if (Failure refused = service_->connect()) return fail(std::move(refused));
+  if (Failure refused = output_->connect()) return fail(std::move(refused));
   chime_ = 0;
-  deadline_.start(std::chrono::ceil<std::chrono::milliseconds>(
+  deadline_->start(std::chrono::ceil<std::chrono::milliseconds>(
       std::max(Clock::duration::zero(), setAt + kCueFreshness - Clock::now())));
   advance();
 }
 
 void ChimeDevice::advance() {
-  if (!service_) return;
-  const State connection = service_->connection();
+  if (!output_) return;
+  const State connection = output_->connection();
   if (!chime_) {
     // Nobody is waiting for a failed connection: the next "Sound" makes a new one.
-    if (connection == State::kFailed) service_->disconnect();
+    if (connection == State::kFailed) output_->disconnect();
     return;
   }
   if (library_.decoding()) return;
@@ -94,17 +91,17 @@ void ChimeDevice::advance() {
   if (!wave) return endChime();  // the decoding failed, and said so
   if (connection == State::kFailed) {
     fail({everReady_ ? DeviceError::kAudioDeviceFailed : DeviceError::kNoAudioDevice,
-          service_->failure()});
+          output_->failure()});
     endChime();
-    service_->disconnect();
+    output_->disconnect();
     everReady_ = false;
     return;
   }
   if (connection != State::kReady) return;
   everReady_ = true;
-  switch (service_->stream()) {
+  switch (output_->stream()) {
     case State::kNone:
-      if (Failure refused = service_->openStream(specOf(*wave), bytesOf(*wave), openedName_)) {
+      if (Failure refused = output_->openStream(formatOf(*wave), bytesOf(*wave), openedName_)) {
         fail(std::move(refused));
         endChime();
       }
@@ -112,7 +109,7 @@ void ChimeDevice::advance() {
     case State::kStarting:
       return;
     case State::kFailed:
-      fail({DeviceError::kAudioDeviceFailed, service_->failure()});
+      fail({DeviceError::kAudioDeviceFailed, output_->failure()});
       return endChime();
     case State::kDrained:
       return endChime();  // played out: the stream goes, and the output may rest
@@ -121,9 +118,9 @@ void ChimeDevice::advance() {
   }
   const auto* bytes = reinterpret_cast<const char*>(wave->samples.data());
   const std::size_t before = *chime_;
-  *chime_ += service_->write(bytes + before, bytesOf(*wave) - before);
+  *chime_ += output_->write(bytes + before, bytesOf(*wave) - before);
   if (before == 0 && *chime_ > 0) {
-    deadline_.stop();
+    deadline_->stop();
     failure_ = {};
   }
 }
@@ -134,18 +131,18 @@ void ChimeDevice::giveUp() {
   endChime();
   // A connection that never became ready is no use to the next chime either; dropping it does not
   // wait for the service.
-  if (service_ && service_->connection() != State::kReady) service_->disconnect();
+  if (output_ && output_->connection() != State::kReady) output_->disconnect();
 }
 
 void ChimeDevice::endChime() {
   chime_.reset();
-  deadline_.stop();
-  if (service_) service_->closeStream();
+  deadline_->stop();
+  if (output_) output_->closeStream();
 }
 
 bool ChimeDevice::isPlaying() const {
   if (!chime_) return false;
-  const State stream = service_->stream();
+  const State stream = output_->stream();
   return stream != State::kDrained && stream != State::kFailed;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -8,9 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/event_loop.h"
+#include "sound/device/cue_reader.h"
+#include "sound/device/wave_decoder.h"
 #include "sound/device_error.h"
-#include "sound/module/cue_reader.h"
-#include "sound/module/wave_decoder.h"
 
 namespace sound {
 
@@ -23,13 +23,13 @@ inline constexpr std::size_t kSliceBytes = 256u << 10;
 
 // The cues decoded so far, each kept while its file's identity is unchanged, so that a press reads
 // the disk again only for a file that changed. A file not known yet is read into memory and then
-// decoded a slice at a time from the event loop of the thread that made the library: neither a
+// decoded a slice at a time from the event loop it is given: neither a
 // property set nor the window waits for a whole file to be read or decoded, and the end of the
 // program never waits for either.
 class CueLibrary {
  public:
   // `decoded` is called from the event loop when a decoding started by open() ends, either way.
-  explicit CueLibrary(std::function<void()> decoded);
+  CueLibrary(platform::EventLoop& loop, std::function<void()> decoded);
   ~CueLibrary();
   CueLibrary(const CueLibrary&) = delete;
   CueLibrary& operator=(const CueLibrary&) = delete;
@@ -45,6 +45,7 @@ class CueLibrary {
   const Failure& failure() const { return failure_; }
 
  private:
+  // One turn's reading or decoding; the next turn is asked for while there is more.
   void decodeSlice();
   // Hands what was read to a decoder, or keeps the failure if the file cannot be decoded.
   void startDecoding();
@@ -52,7 +53,7 @@ class CueLibrary {
   void finish();
 
   std::function<void()> decoded_;
-  QTimer slices_;
+  std::unique_ptr<platform::Timer> slices_;
   std::unique_ptr<CueReader> reader_;     // while the file is read
   std::unique_ptr<WaveDecoder> decoder_;  // then while it is decoded
   FileIdentity decoding_;                 // of the file decoder_ decodes

@@ -1,4 +1,4 @@
-#include "sound/module/wave_header.h"
+#include "sound/device/wave_header.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,19 +1,21 @@
-#include "sound/module/cue_library.h"
+#include "sound/device/cue_library.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace sound {
 namespace {
 
 // The program has two cues; a few more cost little and spare a user who swaps files a reload.
 constexpr std::size_t kMostKnown = 4;
+// A slice runs once the loop has handled what is queued, so the window stays answering.
+constexpr std::chrono::milliseconds kNextTurn{0};
 
 }  // namespace
 
-CueLibrary::CueLibrary(std::function<void()> decoded) : decoded_(std::move(decoded)) {
-  slices_.setInterval(0);
-  QObject::connect(&slices_, &QTimer::timeout, [this] { decodeSlice(); });
-}
+CueLibrary::CueLibrary(platform::EventLoop& loop, std::function<void()> decoded)
+    : decoded_(std::move(decoded)), slices_(loop.makeTimer([this] { decodeSlice(); })) {}
 
 CueLibrary::~CueLibrary() = default;
 
@@ -35,11 +37,11 @@ void CueLibrary::open(const std::filesystem::path& path) {
   // A chime is read whole at once, so a file its header refuses is refused here, as a missing one
   // is; only a larger file is read over several turns of the event loop.
   if (reader_->readSome(kSliceBytes)) startDecoding();
-  if (decoding()) slices_.start();
+  if (decoding()) slices_->start(kNextTurn);
 }
 
 void CueLibrary::close() {
-  slices_.stop();
+  slices_->stop();
   reader_.reset();
   decoder_.reset();
   cue_.reset();
@@ -58,12 +60,14 @@ void CueLibrary::startDecoding() {
 
 void CueLibrary::decodeSlice() {
   if (reader_) {
-    if (!reader_->readSome(kSliceBytes)) return;
-    startDecoding();
-    if (!decoder_) finish();
-    return;  // checking the header was this turn's work
+    if (reader_->readSome(kSliceBytes)) {
+      startDecoding();
+      if (!decoder_) return finish();
+    }
+    return slices_->start(kNextTurn);  // checking the header was this turn's work
   }
-  if (!decoder_ || !decoder_->step(kSliceSamples)) return;
+  if (!decoder_) return;
+  if (!decoder_->step(kSliceSamples)) return slices_->start(kNextTurn);
   const std::unique_ptr<WaveDecoder> done = std::move(decoder_);
   failure_ = done->failure();
   if (!failure_) {
@@ -75,7 +79,7 @@ void CueLibrary::decodeSlice() {
 }
 
 void CueLibrary::finish() {
-  slices_.stop();
+  slices_->stop();
   decoded_();
 }
 
