@@ -36,6 +36,8 @@ int Win32Dialogs::messageBox(const std::string& message, int buttons, const std:
                                  static_cast<UINT>(buttons));
   requireRunning();
   if (answer == 0) throw RuntimeError(kErrorDialogFailed, "The message box could not be shown");
+  // Escape and the close box stand for OK where OK is the only button; Wine answers Cancel.
+  if ((buttons & kButtonSetMask) == MB_OK) return kAnswerOk;
   return answer;
 }
 

@@ -153,10 +153,22 @@ HWND Form1Window::control(std::string_view name) const {
 
 void Form1Window::layOut(int dpi) {
   dpi_ = dpi;
-  RECT frame{0, 0, twipsToPixels(kClientWidthTwips, dpi), twipsToPixels(kClientHeightTwips, dpi)};
+  const SIZE wanted{twipsToPixels(kClientWidthTwips, dpi), twipsToPixels(kClientHeightTwips, dpi)};
+  RECT frame{0, 0, wanted.cx, wanted.cy};
   AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, static_cast<UINT>(dpi));
-  SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+  SIZE outer{frame.right - frame.left, frame.bottom - frame.top};
+  SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the frame is drawn at another DPI than the one asked for (Wine draws every frame at
+  // the system's), the client area comes out another size: the frame is grown by the difference.
+  RECT client;
+  GetClientRect(window_, &client);
+  if (client.right != wanted.cx || client.bottom != wanted.cy) {
+    outer.cx += wanted.cx - client.right;
+    outer.cy += wanted.cy - client.bottom;
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   for (const auto& [name, control] : controls_) {
     const RECT place = pixels(controlLayout(name), dpi);
     SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
