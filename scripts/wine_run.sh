@@ -46,7 +46,7 @@ wait_for() {
   local _
   for _ in $(seq 200); do
     test "$1" "$2" && return 0
-    kill -0 "$4" 2>/dev/null || break
+    running "$4" || break
     sleep 0.1
   done
   fail "$3 did not start: $(cat "$dir"/*.log 2>/dev/null)"
@@ -113,9 +113,14 @@ start_wine() {
     fail "wineboot failed: $(cat "$dir/wineboot.log")"
   # Under an X server with no window manager, Wine waits about 2 s at the end of every dialog
   # for a window manager's answer unless its windows are unmanaged and take no focus by message.
-  printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' \
-    '"Managed"="N"' '"UseTakeFocus"="N"' >"$dir/x11.reg"
-  "$wine" regedit /S "$(winepath_of "$dir/x11.reg")" </dev/null >>"$dir/wineboot.log" 2>&1 ||
+  # A program that crashes ends at once, as a failed test, rather than in a debugger that would
+  # show its dialog on the X server until the test's time is up.
+  printf '%s\r\n' 'REGEDIT4' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' '"UseTakeFocus"="N"' '' \
+    '[-HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' '"ShowCrashDialog"=dword:00000000' \
+    >"$dir/settings.reg"
+  "$wine" regedit /S "$(winepath_of "$dir/settings.reg")" </dev/null >>"$dir/wineboot.log" 2>&1 ||
     fail "regedit failed: $(cat "$dir/wineboot.log")"
 }
 
@@ -132,13 +137,21 @@ load_env() {
   done <"$1"
 }
 
-# end_process PID: asks it to end, and kills it if it lingers. The keeper, which ends most
-# servers, is not their parent and cannot wait for them: it watches them go.
+# running PID: whether the process is there and not just a zombie. The keeper is not the
+# servers' parent and cannot wait for them, and an init that reaps no one (a container's) would
+# keep them as zombies.
+running() {
+  local state
+  state=$(sed 's/.*) //; s/ .*//' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# end_process PID: asks it to end, and kills it if it lingers.
 end_process() {
   local _
   kill "$1" 2>/dev/null || return 0
   for _ in $(seq 50); do
-    kill -0 "$1" 2>/dev/null || break
+    running "$1" || break
     sleep 0.1
   done
   kill -KILL "$1" 2>/dev/null || true
@@ -162,7 +175,7 @@ end_session() {
 keep_session() {
   trap 'exit 0' TERM INT HUP
   trap end_session EXIT
-  while kill -0 "$owner" 2>/dev/null && [ ! -e "$dir/stop" ]; do
+  while running "$owner" && [ ! -e "$dir/stop" ]; do
     sleep 0.5
   done
 }
@@ -194,17 +207,17 @@ stop_session() {
   rm -f "$file"
   touch "$COLLATZ_WINE_DIR/stop"
   for _ in $(seq 200); do
-    kill -0 "$COLLATZ_WINE_KEEPER" 2>/dev/null || break
+    running "$COLLATZ_WINE_KEEPER" || break
     sleep 0.1
   done
-  ! kill -0 "$COLLATZ_WINE_KEEPER" 2>/dev/null || fail "the session did not end within 20 s"
+  ! running "$COLLATZ_WINE_KEEPER" || fail "the session did not end within 20 s"
   [ ! -e "$COLLATZ_WINE_DIR" ] || fail "the session left $COLLATZ_WINE_DIR behind"
 }
 
 case "${1:-}" in
   --start)
     [ $# -eq 2 ] || fail "usage: $0 --start FILE"
-    if [ -f "$2" ] && load_env "$2" && kill -0 "$COLLATZ_WINE_KEEPER" 2>/dev/null; then
+    if [ -f "$2" ] && load_env "$2" && running "$COLLATZ_WINE_KEEPER"; then
       fail "a session is running already ($2)"
     fi
     start_session "$2" "$PPID"
