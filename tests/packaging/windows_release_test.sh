@@ -166,9 +166,11 @@ installed_versions() {
 newer_code=$(msi=$work/newer.msi msi_field Property ProductCode Value)
 [ "$(installed_versions)" = "$newer_version" ] ||
   fail "after the upgrade, the installed versions are: $(installed_versions)"
-if wine msiexec /i "$msi" /qn </dev/null >"$work/downgrade.log" 2>&1; then
-  fail "$version installed over $newer_version"
-fi
+# Windows Installer's status 1603 (a failed install), of which Unix keeps the low byte.
+status=0
+wine msiexec /i "$msi" /qn </dev/null >"$work/downgrade.log" 2>&1 || status=$?
+[ "$status" -eq $((1603 % 256)) ] ||
+  fail "installing $version over $newer_version ended with status $status, not 1603"
 [ "$(installed_versions)" = "$newer_version" ] ||
   fail "after the refused downgrade, the installed versions are: $(installed_versions)"
 
