@@ -16,8 +16,8 @@ void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 
 std::string iconFile() {
   constexpr int kSide = ui::kIconSide;
-  constexpr std::uint32_t kHeaderBytes = 40;             // BITMAPINFOHEADER
-  constexpr std::uint32_t kColourRowBytes = kSide * 3;   // a multiple of 4 at 32 pixels
+  constexpr std::uint32_t kHeaderBytes = 40;            // BITMAPINFOHEADER
+  constexpr std::uint32_t kColourRowBytes = kSide * 3;  // a multiple of 4 at 32 pixels
   constexpr std::uint32_t kMaskRowBytes = (kSide + 31) / 32 * 4;
   constexpr std::uint32_t kImageBytes = kHeaderBytes + (kColourRowBytes + kMaskRowBytes) * kSide;
   static_assert(kColourRowBytes % 4 == 0, "each row of colours is padded to 4 bytes");
