@@ -7,12 +7,13 @@
 #   display  a virtual display to show the window on
 #   package  build the Debian package (all of the Build-Depends) and check it: lintian,
 #            autopkgtest, diffoscope
-#   test     everything the tests need: run and display, the tests' Build-Depends, the test set,
-#            and an audio server kind to test the sound against: PipeWire where pipewire-pulse is
-#            installed, PulseAudio where that is, both where neither is (a machine with no audio
-#            server has no desktop sound to lose); and the release sets, for the test of the
-#            Windows release
-#   release  build the Windows release (scripts/windows_release.sh): the windows and release sets
+#   windows  cross-build for Windows and run its tests under Wine (cmake --preset windows)
+#   release  build the Windows release (scripts/windows_release.sh): the cross-compiler, wixl, zip,
+#            without Wine and the tests' sources
+#   test     everything the tests need: run, display, windows and release, the tests'
+#            Build-Depends, the test set, and an audio server kind to test the sound against:
+#            PipeWire where pipewire-pulse is installed, PulseAudio where that is, both where
+#            neither is (a machine with no audio server has no desktop sound to lose)
 #   reprotest  reprotest and the tools of its variations (scripts/package_check.sh reprotest)
 #   check    what scripts/fresh_debian_check.sh needs, piuparts among it
 # Safe to run again: a second run finds nothing missing and installs nothing.
@@ -20,7 +21,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 control=$here/../debian/control
 [ $# -gt 0 ] || {
-  echo "usage: $0 run|display|package|test|release|reprotest|check..." >&2
+  echo "usage: $0 run|display|package|test|windows|release|reprotest|check..." >&2
   exit 2
 }
 
@@ -31,8 +32,8 @@ build_deps=""  # the Build-Depends to install: none, nocheck (building only) or 
 run_deps=no    # whether the package's own dependencies too, to run the program built here
 for name in "$@"; do
   case "$name" in
-    display | check | reprotest) sets+=("$name") ;;
-    release) sets+=(windows release) ;;
+    display | check | reprotest | windows) sets+=("$name") ;;
+    release) sets+=(release) ;;
     run)
       [ "$build_deps" = all ] || build_deps=nocheck
       run_deps=yes
@@ -54,7 +55,7 @@ for name in "$@"; do
       fi
       ;;
     *)
-      echo "setup: no set '$name' (run, display, package, test, release, reprotest, check)" >&2
+      echo "setup: no set '$name' (run, display, package, test, windows, release, reprotest, check)" >&2
       exit 2
       ;;
   esac

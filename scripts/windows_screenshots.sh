@@ -10,7 +10,7 @@ root=$(pwd)
 # shellcheck source=scripts/virtual_display.sh
 source "$root/scripts/virtual_display.sh"
 
-bash "$root/scripts/setup.sh" release display
+bash "$root/scripts/setup.sh" windows display
 cmake --preset windows -DCOLLATZ_TESTS=OFF >/dev/null
 cmake --build --preset windows -j "$(nproc)" --target collatz chimes
 build=$root/build/windows
