@@ -26,6 +26,12 @@ add_link_options(-fstack-protector-strong
   LINKER:--dynamicbase,--high-entropy-va,--nxcompat
   LINKER:--no-insert-timestamp)
 
+# What ships carries no symbols: the static runtime libraries bring their debugging sections,
+# twice the size of the program.
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+  add_link_options(-s)
+endif()
+
 # The source folder becomes ".", the build folder "build". Where one lies inside the other, the
 # map given last wins: the build folder's.
 set(maps ${PROJECT_SOURCE_DIR}=. ${CMAKE_BINARY_DIR}=build)
