@@ -76,7 +76,7 @@ void WaveOutput::take(const std::vector<WaveWorker::News>& news) {
     if (item.kind == Kind::kDevices) {
       if (item.ticket != connectionTicket_ || connection_ != State::kStarting) continue;
       connection_ = item.devices > 0 ? State::kReady : State::kFailed;
-      if (item.devices == 0) failure_ = "no audio output device";
+      if (item.devices == 0) failure_ = "waveOut lists no output device";
       mattered = true;
       continue;
     }
