@@ -127,7 +127,7 @@ EOF
 # it finds pinpon.wav. (Wine starts a shortcut without a working folder in its target's folder
 # too, which Windows does not promise: the Shortcut table's WkDir above holds that. start does
 # not wait for a program that a shortcut starts: window_remote tells when it has ended.)
-parec -d silent.monitor --raw --format=s16le --rate=44100 --channels=1 >"$work/capture.raw" &
+parec -d @DEFAULT_MONITOR@ --raw --format=s16le --rate=44100 --channels=1 >"$work/capture.raw" &
 capture_pid=$!
 wine start /unix "$shortcut" </dev/null >"$work/program.log" 2>&1 &
 program_pid=$!
