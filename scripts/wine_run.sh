@@ -19,12 +19,13 @@ fail() {
   exit 1
 }
 
-# The loader and the server of the one Wine installed: the `wine` wrapper where there is one,
-# else the 64-bit loader itself.
+# The loader and the server of the one Wine installed: Debian's `wine` wrapper where there is one
+# (an alternative pointing at wine-stable), else the 64-bit loader itself. The server lies in
+# /usr/lib/wine as wineserver64 (Debian 12) or wineserver (Debian 13).
 find_wine() {
   local candidate
   wine=""
-  for candidate in wine wine64 /usr/lib/wine/wine64; do
+  for candidate in wine wine-stable wine64 /usr/lib/wine/wine64; do
     if command -v "$candidate" >/dev/null; then
       wine=$(command -v "$candidate")
       break
@@ -32,7 +33,7 @@ find_wine() {
   done
   [ -n "$wine" ] || fail "no Wine: install wine and wine64 (scripts/setup.sh test)"
   wineserver=""
-  for candidate in wineserver /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
+  for candidate in wineserver wineserver-stable /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
     if command -v "$candidate" >/dev/null; then
       wineserver=$(command -v "$candidate")
       break
@@ -105,6 +106,8 @@ start_wine() {
     echo "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=;mshtml="
     echo "WINE=$wine"
     echo "WINESERVER=$wineserver"
+    # The loader itself, run with no wrapper, needs telling what to start new processes with.
+    [[ $wine != /usr/lib/wine/* ]] || echo "WINELOADER=$wine"
   } >>"$dir/env"
   load_env "$dir/env"
   "$wineserver" -f -p </dev/null >"$dir/wineserver.log" 2>&1 &
@@ -192,8 +195,8 @@ start_session() {
   start_audio
   start_wine
   echo "COLLATZ_WINE_DIR=$dir" >>"$dir/env"
-  # The keeper is a child of this shell that outlives it: the servers stay its children, and
-  # the EXIT trap passes to it.
+  # The keeper, a child of this shell that outlives it, ends the servers from now on: the EXIT
+  # trap passes to it.
   trap - EXIT
   keep_session </dev/null >/dev/null 2>&1 &
   echo "COLLATZ_WINE_KEEPER=$!" >>"$dir/env"
@@ -228,9 +231,13 @@ case "${1:-}" in
     ;;
   '' | -*) fail "usage: $0 PROGRAM.exe [ARGUMENT...] | --start FILE | --stop FILE" ;;
   *)
+    # The session named, if it still runs: one whose owner was killed has ended, and its file
+    # would point Wine at a prefix that is gone, which Wine would make again and leave behind.
     if [ -n "${COLLATZ_WINE_SESSION:-}" ] && [ -f "$COLLATZ_WINE_SESSION" ]; then
       load_env "$COLLATZ_WINE_SESSION"
-      exec "${WINE:?}" "$@"
+      if running "${COLLATZ_WINE_KEEPER:?}" && [ -d "${WINEPREFIX:?}" ]; then
+        exec "${WINE:?}" "$@"
+      fi
     fi
     # A session for this run alone.
     start_session "" $$
