@@ -119,57 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                  DeviceError::kFileDamaged}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
-TEST(Control, SoundWithNothingOpenIsRecorded) {
-  MultimediaControl control;
-  EXPECT_TRUE(command(control, "Sound").ok());
-  EXPECT_EQ(control.error(), DeviceError::kNotOpen);
-  EXPECT_TRUE(command(control, "Open").ok());
-  EXPECT_EQ(control.error(), DeviceError::kNoFileName);
-}
-
-TEST(Control, StopAndCloseLeaveTheErrorAndASuccessfulOpenClearsIt) {
-  ScratchFolder folder;
-  MultimediaControl control;
-  control.setPropertyById(sound::kDispatchFileName, sound::kInitCue);
-  command(control, "Open");
-  ASSERT_EQ(control.error(), DeviceError::kFileNotFound);
-  command(control, "Stop");
-  command(control, "Close");
-  EXPECT_EQ(control.error(), DeviceError::kFileNotFound);
-
-  sound_test::placeCueFile(folder.path(), sound::kInitCue, CueFile::kInitChime);
-  command(control, "Open");
-  EXPECT_EQ(control.error(), DeviceError::kNone);
-  EXPECT_TRUE(control.isOpen());
-  command(control, "Sound");  // no audio service here: refused at once
-  EXPECT_FALSE(control.isPlaying());
-  EXPECT_EQ(control.error(), DeviceError::kNoAudioDevice);
-  command(control, "Close");
-  EXPECT_FALSE(control.isPlaying());
-  EXPECT_FALSE(control.isOpen());
-  command(control, "Sound");
-  EXPECT_EQ(control.error(), DeviceError::kNotOpen);
-}
-
-TEST(Control, ResolvesTheNameInTheCurrentDirectoryAtOpen) {
-  ScratchFolder without;
-  ScratchFolder with;  // now the current directory
-  sound_test::placeCueFile(with.path(), sound::kExitCue, CueFile::kExitChime);
-  MultimediaControl control;
-  control.setPropertyById(sound::kDispatchFileName, sound::kExitCue);
-
-  std::filesystem::current_path(without.path());
-  command(control, "Open");
-  EXPECT_EQ(control.error(), DeviceError::kFileNotFound);
-
-  std::filesystem::current_path(with.path());
-  command(control, "Open");
-  EXPECT_EQ(control.error(), DeviceError::kNone);
-  // Once open, the file is no longer needed.
-  std::filesystem::remove(with.path() / std::string(sound::kExitCue));
-  EXPECT_TRUE(control.isOpen());
-}
-
 // The program's own control: the module loaded at the first set and every set handed to its
 // device; where no module can be loaded, a silent control that answers sets like the real one.
 TEST(ControlModule, IsLoadedAtTheFirstSetAndGetsEverySet) {

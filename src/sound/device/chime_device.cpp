@@ -1,6 +1,7 @@
 #include "sound/device/chime_device.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <utility>
 
@@ -48,7 +49,8 @@ void ChimeDevice::open() {
   close();
   openedName_ = fileName_;
   if (fileName_.empty()) return fail({DeviceError::kNoFileName, {}});
-  library_.open(fileName_);
+  // The name is UTF-8: a path made from a plain string would read it in Windows' ANSI code page.
+  library_.open(std::filesystem::path(std::u8string(fileName_.begin(), fileName_.end())));
   if (library_.failure()) return fail(library_.failure());
   failure_ = {};
   // Connecting while the file decodes saves the first chime a round trip. A connection refused

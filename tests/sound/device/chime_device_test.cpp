@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "sound/cue_player.h"
+#include "sound/multimedia_control.h"
 #include "support/cue_files.h"
 #include "support/manual_event_loop.h"
 #include "support/scripted_output.h"
@@ -247,6 +251,74 @@ INSTANTIATE_TEST_SUITE_P(
                   DeviceError::kNone,
                   DeviceError::kFormatNotPlayable}),
     [](const testing::TestParamInfo<ChimeCase>& info) { return std::string(info.param.name); });
+
+// The device behind the window's control, on an output with no service to connect to.
+class ChimeCommands : public testing::Test {
+ protected:
+  platform::Status command(std::string_view verb) {
+    const platform::Status status = control_.setPropertyById(sound::kDispatchCommand, verb);
+    loop_.runPending();
+    return status;
+  }
+
+  sound_test::ManualEventLoop loop_;
+  sound::MultimediaControl control_{
+      std::make_unique<sound::ChimeDevice>(loop_, [this](std::function<void()> changed) {
+        auto output = std::make_unique<sound_test::ScriptedOutput>(loop_, std::move(changed));
+        output->refuseConnect = {DeviceError::kNoAudioDevice, "no service"};
+        return output;
+      })};
+};
+
+TEST_F(ChimeCommands, SoundWithNothingOpenIsRecorded) {
+  EXPECT_TRUE(command("Sound").ok());
+  EXPECT_EQ(control_.error(), DeviceError::kNotOpen);
+  EXPECT_TRUE(command("Open").ok());
+  EXPECT_EQ(control_.error(), DeviceError::kNoFileName);
+}
+
+TEST_F(ChimeCommands, StopAndCloseLeaveTheErrorAndASuccessfulOpenClearsIt) {
+  sound_test::ScratchFolder folder;
+  control_.setPropertyById(sound::kDispatchFileName, sound::kInitCue);
+  command("Open");
+  ASSERT_EQ(control_.error(), DeviceError::kFileNotFound);
+  EXPECT_NE(control_.errorText().find("pinpon.wav"), std::string::npos) << control_.errorText();
+  command("Stop");
+  command("Close");
+  EXPECT_EQ(control_.error(), DeviceError::kFileNotFound);
+
+  sound_test::placeCueFile(folder.path(), sound::kInitCue, sound_test::CueFile::kInitChime);
+  command("Open");
+  EXPECT_EQ(control_.error(), DeviceError::kNone);
+  EXPECT_TRUE(control_.isOpen());
+  command("Sound");  // no audio service here: refused at once
+  EXPECT_FALSE(control_.isPlaying());
+  EXPECT_EQ(control_.error(), DeviceError::kNoAudioDevice);
+  EXPECT_NE(control_.errorText().find("no service"), std::string::npos) << control_.errorText();
+  command("Close");
+  EXPECT_FALSE(control_.isPlaying());
+  EXPECT_FALSE(control_.isOpen());
+  command("Sound");
+  EXPECT_EQ(control_.error(), DeviceError::kNotOpen);
+}
+
+TEST_F(ChimeCommands, ResolvesTheNameInTheCurrentDirectoryAtOpen) {
+  sound_test::ScratchFolder without;
+  sound_test::ScratchFolder with;  // now the current directory
+  sound_test::placeCueFile(with.path(), sound::kExitCue, sound_test::CueFile::kExitChime);
+  control_.setPropertyById(sound::kDispatchFileName, sound::kExitCue);
+
+  std::filesystem::current_path(without.path());
+  command("Open");
+  EXPECT_EQ(control_.error(), DeviceError::kFileNotFound);
+
+  std::filesystem::current_path(with.path());
+  command("Open");
+  EXPECT_EQ(control_.error(), DeviceError::kNone);
+  // Once open, the file is no longer needed.
+  std::filesystem::remove(with.path() / std::string(sound::kExitCue));
+  EXPECT_TRUE(control_.isOpen());
+}
 
 TEST(ChimeDevice, WithoutAnAudioOutputOpensFilesAndSaysWhyNothingPlays) {
   sound_test::ScratchFolder folder;

@@ -1,13 +1,16 @@
 #include "cue_files.h"
 
-#include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -183,8 +186,12 @@ void placeCueFile(const std::filesystem::path& folder, std::string_view name, Cu
       std::filesystem::create_directory(path);
       return;
     case CueFile::kFifo:
+#ifdef _WIN32
+      throw std::runtime_error("this system has no FIFO");
+#else
       if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
       return;
+#endif
     case CueFile::kSilentWave:
       return writeBytes(path, waveBytes({1, 16, 1, chimes::kSampleRate}, {}));
     case CueFile::kChopped:
@@ -252,10 +259,18 @@ void placeCueFile(const std::filesystem::path& folder, std::string_view name, Cu
   }
 }
 
+// Made as mkdtemp makes its folders, in the standard library alone, so that the core's tests run
+// on every system: a name nobody has, taken by creating it.
 ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "collatz-cues.XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device random;
+  std::uniform_int_distribution<unsigned> digits(0, 0xFFFFFF);
+  for (int tries = 0;; ++tries) {
+    if (tries == 100) throw std::runtime_error("no scratch folder could be made");
+    char name[32];
+    std::snprintf(name, sizeof name, "collatz-cues.%06x", digits(random));
+    path_ = std::filesystem::temp_directory_path() / name;
+    if (std::filesystem::create_directory(path_)) break;
+  }
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);
 }

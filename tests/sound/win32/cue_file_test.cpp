@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// winioctl.h needs windows.h before it.
+#include <winioctl.h>
 
 #include <filesystem>
 #include <fstream>

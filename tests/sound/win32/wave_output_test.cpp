@@ -11,7 +11,8 @@
 #include <numbers>
 #include <vector>
 
-#include "pumped_loop.h"
+#include "message_pump.h"
+#include "session_audio.h"
 
 namespace {
 
@@ -52,17 +53,19 @@ class WaveOutputOrders : public testing::TestWithParam<OrderCase> {
   void makeOutput() {
     output_ = sound::makeWaveOutput(loop_, [this] { ++changes_; });
     ASSERT_FALSE(output_->connect());
-    ASSERT_TRUE(loop_.runUntil([&] { return output_->connection() != State::kStarting; }, 10s));
+    ASSERT_TRUE(
+        sound_test::runUntil([&] { return output_->connection() != State::kStarting; }, 10s));
     ASSERT_EQ(output_->connection(), State::kReady) << output_->failure();
   }
 
-  sound_test::PumpedLoop loop_;
+  platform::Win32EventLoop loop_;
   std::unique_ptr<sound::AudioOutput> output_;
   int changes_ = 0;
   const std::vector<std::int16_t> tone_ = tone();
 };
 
 TEST_P(WaveOutputOrders, PlaysTheLastStreamToItsEndWhateverCameBefore) {
+  if (sound_test::sessionHasNoAudio()) GTEST_SKIP() << "no audio server to play into";
   const std::size_t bytes = tone_.size() * sizeof(std::int16_t);
   ASSERT_NO_FATAL_FAILURE(makeOutput());
   Clock::time_point handed{};
@@ -73,7 +76,8 @@ TEST_P(WaveOutputOrders, PlaysTheLastStreamToItsEndWhateverCameBefore) {
         EXPECT_EQ(output_->stream(), State::kStarting);
         break;
       case Step::kPlay:
-        ASSERT_TRUE(loop_.runUntil([&] { return output_->stream() != State::kStarting; }, 10s));
+        ASSERT_TRUE(
+            sound_test::runUntil([&] { return output_->stream() != State::kStarting; }, 10s));
         ASSERT_EQ(output_->stream(), State::kReady) << output_->failure();
         EXPECT_EQ(output_->write(tone_.data(), bytes), bytes);
         EXPECT_EQ(output_->write(tone_.data(), bytes), 0u) << "takes the chime once";
@@ -84,7 +88,7 @@ TEST_P(WaveOutputOrders, PlaysTheLastStreamToItsEndWhateverCameBefore) {
         EXPECT_EQ(output_->stream(), State::kNone);
         break;
       case Step::kPlayAWhile:
-        loop_.runFor(kChimeLength / 10);
+        sound_test::runFor(kChimeLength / 10);
         break;
       case Step::kDestroy:
         output_.reset();
@@ -93,7 +97,7 @@ TEST_P(WaveOutputOrders, PlaysTheLastStreamToItsEndWhateverCameBefore) {
     }
   }
   const int changesBefore = changes_;
-  ASSERT_TRUE(loop_.runUntil([&] { return output_->stream() != State::kReady; }, 10s));
+  ASSERT_TRUE(sound_test::runUntil([&] { return output_->stream() != State::kReady; }, 10s));
   EXPECT_EQ(output_->stream(), State::kDrained) << output_->failure();
   EXPECT_GT(changes_, changesBefore) << "the drain is told";
   // Played, not dropped: it takes the tone's length at least.
