@@ -8,10 +8,12 @@
 #   package  build the Debian package (all of the Build-Depends) and check it: lintian,
 #            autopkgtest, diffoscope
 #   windows  cross-build for Windows and run its tests under Wine (cmake --preset windows)
-#   test     everything the tests need: run, display and windows, the tests' Build-Depends, the
-#            test set, and an audio server kind to test the sound against: PipeWire where
-#            pipewire-pulse is installed, PulseAudio where that is, both where neither is (a
-#            machine with no audio server has no desktop sound to lose)
+#   release  build the Windows release (scripts/windows_release.sh): the cross-compiler, wixl, zip,
+#            without Wine and the tests' sources
+#   test     everything the tests need: run, display, windows and release, the tests'
+#            Build-Depends, the test set, and an audio server kind to test the sound against:
+#            PipeWire where pipewire-pulse is installed, PulseAudio where that is, both where
+#            neither is (a machine with no audio server has no desktop sound to lose)
 #   reprotest  reprotest and the tools of its variations (scripts/package_check.sh reprotest)
 #   check    what scripts/fresh_debian_check.sh needs, piuparts among it
 # Safe to run again: a second run finds nothing missing and installs nothing.
@@ -19,7 +21,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 control=$here/../debian/control
 [ $# -gt 0 ] || {
-  echo "usage: $0 run|display|package|test|windows|reprotest|check..." >&2
+  echo "usage: $0 run|display|package|test|windows|release|reprotest|check..." >&2
   exit 2
 }
 
@@ -31,6 +33,7 @@ run_deps=no    # whether the package's own dependencies too, to run the program 
 for name in "$@"; do
   case "$name" in
     display | check | reprotest | windows) sets+=("$name") ;;
+    release) sets+=(release) ;;
     run)
       [ "$build_deps" = all ] || build_deps=nocheck
       run_deps=yes
@@ -42,7 +45,7 @@ for name in "$@"; do
     test)
       build_deps=all
       run_deps=yes
-      sets+=(display test windows)
+      sets+=(display test windows release)
       if installed pipewire-pulse; then
         sets+=(pipewire)
       elif installed pulseaudio; then
@@ -52,7 +55,7 @@ for name in "$@"; do
       fi
       ;;
     *)
-      echo "setup: no set '$name' (run, display, package, test, windows, reprotest, check)" >&2
+      echo "setup: no set '$name' (run, display, package, test, windows, release, reprotest, check)" >&2
       exit 2
       ;;
   esac
