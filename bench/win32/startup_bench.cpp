@@ -30,8 +30,9 @@ double timeToMark(const std::wstring& program) {
   const double started = bench::nowMilliseconds();
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       folder.c_str(), &startup, &process)) {
+    const DWORD error = GetLastError();
     CloseHandle(mark);
-    throw std::runtime_error("cannot start a child");
+    throw std::runtime_error("cannot start a child (error " + std::to_string(error) + ")");
   }
   const HANDLE waited[] = {mark, process.hProcess};
   const DWORD which = WaitForMultipleObjects(2, waited, FALSE, 60000);
@@ -71,8 +72,10 @@ int main() {
                 bench::percentile(probeTimes, 0), bench::percentile(probeTimes, 1));
     std::printf("  bare window median %8.1f ms  min %8.1f ms  max %8.1f ms\n", bareMedian,
                 bench::percentile(bareTimes, 0), bench::percentile(bareTimes, 1));
-    // Target: at most 1.1.
-    std::printf("startup ratio (median collatz / median bare) = %.3f\n", probeMedian / bareMedian);
+    // Target: at most 1.1. The fastest starts, less disturbed by a busy machine, for comparison.
+    std::printf("startup ratio (median collatz / median bare) = %.3f  (fastest / fastest: %.3f)\n",
+                probeMedian / bareMedian,
+                bench::percentile(probeTimes, 0) / bench::percentile(bareTimes, 0));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "startup_bench: %s\n", error.what());
     return 1;
