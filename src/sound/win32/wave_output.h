@@ -12,7 +12,7 @@
 
 namespace sound {
 
-// The audio output on Windows: winmm's waveOut, which every Windows has, through the default
+// The audio output on Windows: the waveOut API, which every Windows has, through the default
 // output (the wave mapper). Each stream opens the device and closes it once played, so nothing is
 // held between chimes. The connection is no more than knowing that an output exists.
 //

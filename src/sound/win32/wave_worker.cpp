@@ -140,7 +140,7 @@ void WaveWorker::run() {
     }
     const HANDLE events[] = {wake_, played_};
     WaitForMultipleObjects(2, events, FALSE, INFINITE);
-    // Set by winmm's own thread, before it signals the event.
+    // Set by the audio system's own thread, before it signals the event.
     const DWORD flags = static_cast<volatile DWORD&>(header_.dwFlags);
     if (prepared_ && (flags & WHDR_DONE) != 0) {
       const std::uint64_t ticket = playing_;
