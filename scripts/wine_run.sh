@@ -98,9 +98,12 @@ start_audio() {
 # started by a test would keep that test's output open). Wine's menu builder would write launchers
 # into the user's home, and Mono and Gecko would be offered in dialogs: none of them is wanted.
 start_wine() {
-  mkdir -p "$dir/home"
+  mkdir -p "$dir/home" "$dir/tmp"
   {
     echo "HOME=$dir/home"
+    # wineserver makes its socket's folder below TMPDIR and leaves it there when it ends: inside
+    # the session's folder, it goes with the session.
+    echo "TMPDIR=$dir/tmp"
     echo "WINEPREFIX=$dir/prefix"
     echo "WINEDEBUG=-all"
     echo "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=;mshtml="
