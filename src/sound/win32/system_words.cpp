@@ -1,16 +1,8 @@
 #include "sound/win32/system_words.h"
 
-namespace sound {
+#include "platform/wide_text.h"
 
-std::string utf8Of(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int bytes =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), bytes, nullptr, nullptr);
-  return utf8;
-}
+namespace sound {
 
 std::string wordsOf(DWORD error) {
   wchar_t* words = nullptr;
@@ -23,7 +15,7 @@ std::string wordsOf(DWORD error) {
                            text.back() == L'.')) {
     text.remove_suffix(1);
   }
-  std::string utf8 = utf8Of(text);
+  std::string utf8 = platform::toUtf8(text);
   LocalFree(words);
   return utf8;
 }

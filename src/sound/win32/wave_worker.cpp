@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/wide_text.h"
 #include "sound/win32/system_words.h"
 
 namespace sound {
@@ -15,7 +16,7 @@ std::string wordsOfWaveOut(MMRESULT result) {
   if (waveOutGetErrorTextW(result, words, MAXERRORLENGTH) != MMSYSERR_NOERROR) {
     return "waveOut error " + std::to_string(result);
   }
-  return utf8Of(words);
+  return platform::toUtf8(words);
 }
 
 }  // namespace
